@@ -1,0 +1,6 @@
+#ifndef KIVAPI_LOADER_H
+#define KIVAPI_LOADER_H
+
+#include "kivApi/export.h"
+
+#endif

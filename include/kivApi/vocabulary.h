@@ -1,0 +1,6 @@
+#ifndef KIVAPI_VOCABULARY_H
+#define KIVAPI_VOCABULARY_H
+
+#include "kivApi/export.h"
+
+#endif

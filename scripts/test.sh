@@ -1,0 +1,33 @@
+#!/bin/sh
+# The whole test suite, as CI runs it: set-up, format check, a normal build with every test
+# and clang-tidy, a build under AddressSanitizer and UndefinedBehaviorSanitizer that stops at
+# the first error, a ThreadSanitizer build for the threaded tests, and bounded fuzz runs.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+sh scripts/setup.sh
+
+echo "== format"
+sh scripts/check-format.sh
+
+echo "== normal build"
+sh scripts/build.sh build/normal
+(cd build/normal && ctest --output-on-failure -j "$jobs")
+
+echo "== clang-tidy"
+sh scripts/run-clang-tidy.sh build/normal
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+sh scripts/build.sh build/asan "-DKIV_SANITIZE=address;undefined" -DKIV_BUILD_BENCH=OFF
+(cd build/asan &&
+  ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs" -LE 'packaging|nosanitizer')
+
+echo "== ThreadSanitizer"
+sh scripts/build.sh build/tsan -DKIV_SANITIZE=thread -DKIV_BUILD_BENCH=OFF
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L thread)
+
+echo "== fuzz"
+sh scripts/fuzz.sh 20

@@ -1,0 +1,52 @@
+#ifndef KIV_PLATFORM_FILES_H
+#define KIV_PLATFORM_FILES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Files and directories. Every path is a library path (see paths.h) and is mapped here.
+namespace kiv::platform {
+
+struct FileAttributes {
+  bool directory = false;
+  bool symbolicLink = false;  // the path itself is a link (not followed)
+  bool readOnly = false;      // this process may not write it
+  std::uint64_t size = 0;
+  std::int64_t modifiedSeconds = 0;  // seconds since the epoch
+};
+
+struct DirectoryEntry {
+  std::string name;  // as the file system spells it, without "." and ".."
+  bool directory = false;
+  bool symbolicLink = false;  // a link, whatever it points to; never reported as a directory
+};
+
+// False when nothing is at the path.
+bool fileExists(const char* path);
+bool isDirectory(const char* path);
+bool fileAttributes(const char* path, FileAttributes* attributes);
+// Seconds since the epoch, or -1 when nothing is at the path.
+std::int64_t modificationTime(const char* path);
+
+bool createDirectory(const char* path);  // true also when it already exists
+bool removeDirectory(const char* path);  // an empty directory only
+bool deleteFile(const char* path);       // a file or a link, never a directory
+bool listDirectory(const char* path, std::vector<DirectoryEntry>* entries);
+
+// fopen through the path mapping.
+std::FILE* openFile(const char* path, const char* mode);
+
+// The whole file; false when it cannot be opened or read.
+bool readWholeFile(const char* path, std::vector<unsigned char>* contents);
+
+// Replaces the file's contents all at once: the bytes go to a temporary file in the same
+// directory, which is renamed over the old file only when every byte is written. A failure
+// at any step leaves the old file as it was and removes the temporary file.
+bool replaceFile(const char* path, const void* data, std::size_t size);
+
+}  // namespace kiv::platform
+
+#endif

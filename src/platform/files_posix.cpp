@@ -1,0 +1,187 @@
+#ifndef _WIN32
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/fault_injection.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+namespace kiv::platform {
+namespace {
+
+// Writes what the injected budget allows; false with errno ENOSPC once it runs out.
+bool writeAll(int fd, const unsigned char* data, std::size_t size) {
+  std::size_t allowed = size;
+  const long budget = faults::writeBudget();
+  if (budget >= 0) {
+    allowed = std::min(size, static_cast<std::size_t>(budget));
+    faults::setWriteBudget(budget - static_cast<long>(allowed));
+  }
+  std::size_t done = 0;
+  while (done < allowed) {
+    const ssize_t n = ::write(fd, data + done, allowed - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (allowed < size) {
+    errno = ENOSPC;
+    return false;
+  }
+  return true;
+}
+
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool fileExists(const char* path) {
+  struct stat st {};
+  return path != nullptr && ::lstat(nativePath(path).c_str(), &st) == 0;
+}
+
+bool isDirectory(const char* path) {
+  struct stat st {};
+  return path != nullptr && ::stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool fileAttributes(const char* path, FileAttributes* attributes) {
+  if (path == nullptr || attributes == nullptr) return false;
+  const std::string native = nativePath(path);
+  struct stat st {};
+  if (::lstat(native.c_str(), &st) != 0) return false;
+  attributes->symbolicLink = S_ISLNK(st.st_mode);
+  if (attributes->symbolicLink) {
+    struct stat target {};
+    if (::stat(native.c_str(), &target) == 0) st = target;
+  }
+  attributes->directory = S_ISDIR(st.st_mode);
+  attributes->readOnly = ::access(native.c_str(), W_OK) != 0;
+  attributes->size = static_cast<std::uint64_t>(st.st_size);
+  attributes->modifiedSeconds = static_cast<std::int64_t>(st.st_mtime);
+  return true;
+}
+
+std::int64_t modificationTime(const char* path) {
+  struct stat st {};
+  if (path == nullptr || ::stat(nativePath(path).c_str(), &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_mtime);
+}
+
+bool createDirectory(const char* path) {
+  if (path == nullptr) return false;
+  if (faults::consumeDirectoryFailure()) {
+    errno = EACCES;
+    return false;
+  }
+  std::string native = nativePath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  if (::mkdir(native.c_str(), 0777) == 0) return true;
+  return errno == EEXIST && isDirectory(path);
+}
+
+bool removeDirectory(const char* path) { return path != nullptr && ::rmdir(nativePath(path).c_str()) == 0; }
+
+bool deleteFile(const char* path) {
+  if (path == nullptr) return false;
+  const std::string native = nativePath(path);
+  struct stat st {};
+  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
+
+bool listDirectory(const char* path, std::vector<DirectoryEntry>* entries) {
+  if (path == nullptr || entries == nullptr) return false;
+  entries->clear();
+  const std::string native = nativePath(path);
+  DIR* dir = ::opendir(native.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    DirectoryEntry item;
+    item.name = entry->d_name;
+    struct stat st {};
+    const std::string full = native + "/" + item.name;
+    if (::lstat(full.c_str(), &st) == 0) {
+      item.symbolicLink = S_ISLNK(st.st_mode);
+      item.directory = S_ISDIR(st.st_mode);
+    }
+    entries->push_back(std::move(item));
+  }
+  ::closedir(dir);
+  std::sort(entries->begin(), entries->end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+std::FILE* openFile(const char* path, const char* mode) {
+  if (path == nullptr || mode == nullptr) return nullptr;
+  return std::fopen(nativePath(path).c_str(), mode);
+}
+
+bool readWholeFile(const char* path, std::vector<unsigned char>* contents) {
+  if (path == nullptr || contents == nullptr) return false;
+  const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  contents->clear();
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) contents->reserve(static_cast<std::size_t>(st.st_size));
+  unsigned char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    contents->insert(contents->end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return true;
+}
+
+bool replaceFile(const char* path, const void* data, std::size_t size) {
+  if (path == nullptr || (data == nullptr && size != 0)) return false;
+  const std::string native = nativePath(path);
+  std::string temporary = directoryOf(native) + "/.kiv-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  // Keep the old file's permissions where there is one; otherwise the usual 0666 & ~umask.
+  struct stat old {};
+  if (::stat(native.c_str(), &old) == 0) {
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  const bool written = writeAll(fd, static_cast<const unsigned char*>(data), size);
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(temporary.c_str(), native.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temporary.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kiv::platform
+
+#endif

@@ -1,0 +1,43 @@
+#include "platform/paths.h"
+
+namespace kiv::platform {
+namespace {
+
+void appendCodePoint(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+template <typename Unit>
+std::string mapPath(const Unit* path) {
+  std::string out;
+  if (path == nullptr) return out;
+  bool lastWasSeparator = false;
+  for (const Unit* p = path; *p != 0; ++p) {
+    const auto c = static_cast<char32_t>(static_cast<std::make_unsigned_t<Unit>>(*p));
+    const bool separator = c == U'\\' || c == U'/';
+    if (separator) {
+      if (!lastWasSeparator) out.push_back('/');
+      lastWasSeparator = true;
+      continue;
+    }
+    lastWasSeparator = false;
+    appendCodePoint(out, c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string nativePath(const char* path) { return mapPath(path); }
+std::string nativePath(const char16_t* path) { return mapPath(path); }
+
+}  // namespace kiv::platform

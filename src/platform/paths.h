@@ -1,0 +1,18 @@
+#ifndef KIV_PLATFORM_PATHS_H
+#define KIV_PLATFORM_PATHS_H
+
+#include <string>
+
+namespace kiv::platform {
+
+// The library writes paths the Windows way (".\Vorlant\data\dialogs\"). Every path it opens
+// goes through here: "\" becomes the native separator, a doubled separator counts as one, and
+// the 8-bit text (ISO 8859-1) becomes the file system's encoding (UTF-8 on POSIX).
+std::string nativePath(const char* path);
+
+// The same for a UTF-16 path (one code unit a character, as the library widens its texts).
+std::string nativePath(const char16_t* path);
+
+}  // namespace kiv::platform
+
+#endif

@@ -1,0 +1,10 @@
+// A host outside the tree: it must compile against the installed headers alone and link
+// against the installed library.
+#include <kivApi/kivApi.h>
+
+#include <cstdio>
+
+int main() {
+  std::printf("kivApi %s\n", KivGetLibraryVersion());
+  return 0;
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/fault_injection.h"
+#include "platform/files.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace kiv::platform;
+using kiv::test::readFile;
+using kiv::test::writeFile;
+
+TEST(Files, DirectoriesAreMadeListedAndRemovedThroughLibraryPaths) {
+  ASSERT_TRUE(createDirectory(".\\a"));
+  ASSERT_TRUE(createDirectory(".\\a\\b\\"));
+  EXPECT_TRUE(createDirectory(".\\a\\b")) << "an existing directory counts as made";
+  writeFile("a/file.txt", "x");
+  ASSERT_EQ(::symlink("b", "a/link"), 0);
+
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(listDirectory(".\\a\\", &entries));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "b");
+  EXPECT_TRUE(entries[0].directory);
+  EXPECT_EQ(entries[1].name, "file.txt");
+  EXPECT_FALSE(entries[1].directory);
+  EXPECT_EQ(entries[2].name, "link");
+  EXPECT_TRUE(entries[2].symbolicLink);
+  EXPECT_FALSE(entries[2].directory) << "a link to a directory is not walked into";
+
+  EXPECT_FALSE(removeDirectory(".\\a")) << "not empty";
+  EXPECT_FALSE(deleteFile(".\\a\\b")) << "deleteFile never removes a directory";
+  EXPECT_TRUE(deleteFile(".\\a\\link"));
+  EXPECT_TRUE(isDirectory(".\\a\\b")) << "deleting a link leaves its target";
+  EXPECT_TRUE(deleteFile(".\\a\\file.txt"));
+  EXPECT_TRUE(removeDirectory(".\\a\\b"));
+  EXPECT_TRUE(removeDirectory(".\\a"));
+  EXPECT_FALSE(fileExists(".\\a"));
+  EXPECT_FALSE(listDirectory(".\\a", &entries));
+}
+
+TEST(Files, AttributesAndModificationTime) {
+  writeFile("f.bin", "12345");
+  FileAttributes attributes;
+  ASSERT_TRUE(fileAttributes(".\\f.bin", &attributes));
+  EXPECT_EQ(attributes.size, 5u);
+  EXPECT_FALSE(attributes.directory);
+  EXPECT_GT(modificationTime("f.bin"), 1600000000);
+  EXPECT_EQ(modificationTime("missing"), -1);
+  EXPECT_FALSE(fileAttributes("missing", &attributes));
+}
+
+TEST(Files, ReadWholeFileReturnsEveryByte) {
+  const std::string bytes("a\0b\r\nc", 6);
+  writeFile("d.bin", bytes);
+  std::vector<unsigned char> contents;
+  ASSERT_TRUE(readWholeFile(".\\d.bin", &contents));
+  EXPECT_EQ(std::string(contents.begin(), contents.end()), bytes);
+  EXPECT_FALSE(readWholeFile("none", &contents));
+}
+
+TEST(ReplaceFile, WritesNewContentsAndKeepsPermissions) {
+  writeFile("s.stat", "old");
+  ::chmod("s.stat", 0640);
+  ASSERT_TRUE(replaceFile(".\\s.stat", "new contents", 12));
+  EXPECT_EQ(readFile("s.stat"), "new contents");
+  struct stat st {};
+  ASSERT_EQ(::stat("s.stat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ASSERT_TRUE(replaceFile("fresh.stat", "", 0));
+  EXPECT_TRUE(kiv::test::exists("fresh.stat"));
+}
+
+TEST(ReplaceFile, AFullDiskLeavesTheOldFileWholeAndNoTemporaryBehind) {
+  createDirectory("dir");
+  writeFile("dir/s.stat", "the learner's scores");
+  faults::setWriteBudget(4);
+  EXPECT_FALSE(replaceFile("dir\\s.stat", "a much longer replacement", 25));
+  faults::reset();
+  EXPECT_EQ(readFile("dir/s.stat"), "the learner's scores");
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(listDirectory("dir", &entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(replaceFile("dir\\s.stat", "retry", 5)) << "a later retry succeeds";
+  EXPECT_EQ(readFile("dir/s.stat"), "retry");
+}
+
+TEST(ReplaceFile, FailsInAMissingDirectory) { EXPECT_FALSE(replaceFile("nowhere\\s.stat", "x", 1)); }
+
+TEST(Faults, DirectoryCreationFailsAsManyTimesAsAsked) {
+  faults::failDirectoryCreations(1);
+  EXPECT_FALSE(createDirectory("x"));
+  EXPECT_TRUE(createDirectory("x"));
+}
+
+}  // namespace
