@@ -4,7 +4,7 @@ set -eu
 build=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-files=$(git ls-files 'src/*.cpp' 'engine/*.cpp' 'audioin/*.cpp' 'tools/*.cpp')
+files=$(git ls-files --cached --others --exclude-standard 'src/*.cpp' 'engine/*.cpp' 'audioin/*.cpp' 'tools/*.cpp')
 [ -n "$files" ] || exit 0
 # shellcheck disable=SC2086
 printf '%s\n' $files | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
