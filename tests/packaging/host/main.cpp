@@ -5,6 +5,8 @@
 #include <cstdio>
 
 int main() {
+  KivInitialize();
   std::printf("kivApi %s\n", KivGetLibraryVersion());
+  KivUninitialize();
   return 0;
 }

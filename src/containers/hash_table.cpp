@@ -1,0 +1,354 @@
+#include "kivApi/hash_table.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int kDefaultBucketCount = 10007;
+constexpr int kMaxKeyLength = KivHashTableItem::kKeySize - 1;
+
+// Bucket counts for growth: each the smallest prime above twice the one before.
+constexpr int kGrowthBucketCounts[] = {7,    17,    37,    79,    163,   331,    673,    1361,   2729,
+                                       5471, 10949, 21911, 43853, 87719, 175447, 350899, 701819, 1403641};
+
+// Letter case folds by the ASCII rule alone, whatever the locale.
+inline unsigned char lowerAscii(unsigned char byte) {
+  return static_cast<unsigned char>(static_cast<unsigned char>(byte - 'A') < 26u ? byte + ('a' - 'A') : byte);
+}
+
+__extension__ typedef unsigned __int128 Unsigned128;
+
+unsigned long long reciprocalOf(int divisor) { return ~0ULL / static_cast<unsigned int>(divisor) + 1; }
+
+using Bucket = KivHashTableItem*;
+
+Bucket* allocateBuckets(int bucketCount) {
+  return new (std::nothrow) Bucket[static_cast<std::size_t>(bucketCount)]();
+}
+
+}  // namespace
+
+// ---- items ----
+
+KivHashTableItem::KivHashTableItem() : hashKey(0), chainNext(nullptr), next(nullptr), prev(nullptr), key() {}
+
+KivHashTableItem::KivHashTableItem(const KivHashTableItem& other)
+    : hashKey(other.hashKey), chainNext(other.chainNext), next(other.next), prev(other.prev), key() {
+  std::memcpy(key, other.key, sizeof key);
+}
+
+KivHashTableItem& KivHashTableItem::operator=(const KivHashTableItem& other) {
+  if (this != &other) {
+    hashKey = other.hashKey;
+    chainNext = other.chainNext;
+    next = other.next;
+    prev = other.prev;
+    std::memcpy(key, other.key, sizeof key);
+  }
+  return *this;
+}
+
+KivHashTableItem::~KivHashTableItem() = default;
+
+// ---- construction ----
+
+KivHashTable::KivHashTable(int size, bool caseSensitiveKeys)
+    : buckets(nullptr),
+      bucketCount(size > 0 ? size : kDefaultBucketCount),
+      count(0),
+      caseSensitive(caseSensitiveKeys),
+      bucketReciprocal(0) {
+  head.next = &head;
+  head.prev = &head;
+  buckets = allocateBuckets(bucketCount);
+  if (buckets == nullptr) {
+    // Out of memory for a large table: the smallest one still works, only slower.
+    bucketCount = kGrowthBucketCounts[0];
+    buckets = allocateBuckets(bucketCount);
+  }
+  bucketReciprocal = reciprocalOf(bucketCount);
+}
+
+KivHashTable::~KivHashTable() {
+  Reset();
+  delete[] buckets;
+}
+
+// ---- hashing and comparing ----
+
+unsigned int KivHashTable::_Hash(const char* key) {
+  unsigned int hash = 0;
+  for (int i = 0; i < kMaxKeyLength && key[i] != '\0'; ++i) {
+    hash = hash * 33u + lowerAscii(static_cast<unsigned char>(key[i]));
+  }
+  return hash;
+}
+
+// hash % bucketCount, from the precomputed reciprocal: two multiplications instead of a
+// division, exact for every 32-bit hash and bucket count.
+unsigned int KivHashTable::_Bucket(unsigned int hash) const {
+  const unsigned long long fraction = bucketReciprocal * hash;
+  return static_cast<unsigned int>(
+      (static_cast<Unsigned128>(fraction) * static_cast<unsigned int>(bucketCount)) >> 64);
+}
+
+bool KivHashTable::_KeyCompare(const KivHashTableItem* item, unsigned int hash, const char* key) const {
+  if (item->hashKey != hash) return false;
+  const char* stored = item->key;
+  if (caseSensitive) return std::strncmp(key, stored, kMaxKeyLength) == 0;
+  for (int i = 0; i < kMaxKeyLength; ++i) {
+    const unsigned char a = lowerAscii(static_cast<unsigned char>(key[i]));
+    if (a != lowerAscii(static_cast<unsigned char>(stored[i]))) return false;
+    if (a == '\0') return true;
+  }
+  return true;
+}
+
+// ---- adding ----
+
+bool KivHashTable::Add(const char* key, KivHashTableItem* item, bool replace) {
+  if (key == nullptr || item == nullptr || buckets == nullptr) return false;
+  // Hash and copy in one pass; the key may be the item's own key buffer.
+  unsigned int hash = 0;
+  int length = 0;
+  for (; length < kMaxKeyLength && key[length] != '\0'; ++length) {
+    const unsigned char byte = static_cast<unsigned char>(key[length]);
+    item->key[length] = static_cast<char>(byte);
+    hash = hash * 33u + lowerAscii(byte);
+  }
+  item->key[length] = '\0';
+  item->hashKey = hash;
+  return _Add(item, replace);
+}
+
+bool KivHashTable::Add(unsigned int key, KivHashTableItem* item, bool replace) {
+  if (item == nullptr || buckets == nullptr) return false;
+  item->hashKey = key;
+  return _Add(item, replace);
+}
+
+bool KivHashTable::_Add(KivHashTableItem* item, bool replace) {
+  if (static_cast<long long>(count) > 2LL * bucketCount) _Enlarge();
+
+  KivHashTableItem** link = &buckets[_Bucket(item->hashKey)];
+  while (*link != nullptr) {
+    KivHashTableItem* old = *link;
+    if (old->hashKey == item->hashKey) {
+      if (!replace) return false;
+      if (old == item) return true;  // the item is there already
+      item->chainNext = old->chainNext;
+      item->next = old->next;
+      item->prev = old->prev;
+      *link = item;
+      old->prev->next = item;
+      old->next->prev = item;
+      delete old;
+      return true;
+    }
+    link = &old->chainNext;
+  }
+
+  item->chainNext = nullptr;
+  *link = item;
+  item->prev = head.prev;
+  item->next = &head;
+  head.prev->next = item;
+  head.prev = item;
+  ++count;
+  return true;
+}
+
+void KivHashTable::_Enlarge() {
+  long long wanted = 2LL * bucketCount;
+  for (const int candidate : kGrowthBucketCounts) {
+    if (candidate >= wanted) {
+      wanted = candidate;
+      break;
+    }
+  }
+  if (wanted > 0x7fffffffLL) return;
+  _SetBucketCount(static_cast<int>(wanted));
+}
+
+// Moves every item to the front of its chain in a new bucket array; the order list is
+// untouched. When the new array cannot be had the table keeps its old one.
+void KivHashTable::_SetBucketCount(int newCount) {
+  KivHashTableItem** fresh = allocateBuckets(newCount);
+  if (fresh == nullptr) return;
+  KivHashTableItem** old = buckets;
+  const int oldCount = bucketCount;
+  buckets = fresh;
+  bucketCount = newCount;
+  bucketReciprocal = reciprocalOf(newCount);
+  for (int i = 0; i < oldCount; ++i) {
+    KivHashTableItem* item = old[i];
+    while (item != nullptr) {
+      KivHashTableItem* following = item->chainNext;
+      KivHashTableItem** bucket = &buckets[_Bucket(item->hashKey)];
+      item->chainNext = *bucket;
+      *bucket = item;
+      item = following;
+    }
+  }
+  delete[] old;
+}
+
+// ---- finding ----
+
+KivHashTableItem* KivHashTable::Lookup(const char* key) const {
+  if (key == nullptr || buckets == nullptr) return nullptr;
+  const unsigned int hash = _Hash(key);
+  for (KivHashTableItem* item = buckets[_Bucket(hash)]; item != nullptr; item = item->chainNext) {
+    // No two items share a hash, so the first with this hash decides.
+    if (item->hashKey == hash) return _KeyCompare(item, hash, key) ? item : nullptr;
+  }
+  return nullptr;
+}
+
+KivHashTableItem* KivHashTable::Lookup(unsigned int key) const {
+  if (buckets == nullptr) return nullptr;
+  for (KivHashTableItem* item = buckets[_Bucket(key)]; item != nullptr; item = item->chainNext) {
+    if (item->hashKey == key) return item;
+  }
+  return nullptr;
+}
+
+// ---- removing ----
+
+void KivHashTable::_Unlink(KivHashTableItem* item) {
+  item->prev->next = item->next;
+  item->next->prev = item->prev;
+  item->next = nullptr;
+  item->prev = nullptr;
+  item->chainNext = nullptr;
+  --count;
+}
+
+bool KivHashTable::Remove(const char* key, bool deleteItem) {
+  if (key == nullptr) return false;
+  return _Remove(key, _Hash(key), deleteItem);
+}
+
+// By number the key texts play no part, as in Lookup(unsigned int).
+bool KivHashTable::Remove(unsigned int key, bool deleteItem) {
+  if (buckets == nullptr) return false;
+  for (KivHashTableItem** link = &buckets[_Bucket(key)]; *link != nullptr; link = &(*link)->chainNext) {
+    KivHashTableItem* item = *link;
+    if (item->hashKey == key) {
+      *link = item->chainNext;
+      _Unlink(item);
+      if (deleteItem) delete item;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool KivHashTable::_Remove(const char* key, unsigned int hash, bool deleteItem) {
+  if (buckets == nullptr) return false;
+  for (KivHashTableItem** link = &buckets[_Bucket(hash)]; *link != nullptr; link = &(*link)->chainNext) {
+    KivHashTableItem* item = *link;
+    if (_KeyCompare(item, hash, key)) {
+      *link = item->chainNext;
+      _Unlink(item);
+      if (deleteItem) delete item;
+      return true;
+    }
+  }
+  return false;
+}
+
+void KivHashTable::Reset() {
+  if (buckets != nullptr) {
+    for (int i = 0; i < bucketCount; ++i) {
+      KivHashTableItem* item = buckets[i];
+      buckets[i] = nullptr;
+      while (item != nullptr) {
+        KivHashTableItem* following = item->chainNext;
+        delete item;
+        item = following;
+      }
+    }
+  }
+  count = 0;
+  head.next = &head;
+  head.prev = &head;
+}
+
+// ---- counting and keys ----
+
+int KivHashTable::Count() const { return count; }
+
+int KivHashTable::BucketCount() const { return bucketCount; }
+
+char** KivHashTable::Keys() const {
+  // One entry more than needed, so that an empty table still gives an array to free.
+  auto** keys = static_cast<char**>(std::malloc((static_cast<std::size_t>(count) + 1) * sizeof(char*)));
+  if (keys == nullptr) return nullptr;
+  int filled = 0;
+  for (const KivHashTableItem* item = head.next; item != &head; item = item->next) {
+    const std::size_t size = std::strlen(item->key) + 1;
+    keys[filled] = static_cast<char*>(std::malloc(size));
+    if (keys[filled] == nullptr) {
+      while (filled > 0) std::free(keys[--filled]);
+      std::free(keys);
+      return nullptr;
+    }
+    std::memcpy(keys[filled], item->key, size);
+    ++filled;
+  }
+  keys[filled] = nullptr;
+  return keys;
+}
+
+// ---- insertion order ----
+
+KivHashTableItem* KivHashTable::First() const { return head.next != &head ? head.next : nullptr; }
+
+KivHashTableItem* KivHashTable::Last() const { return head.prev != &head ? head.prev : nullptr; }
+
+KivHashTableItem* KivHashTable::Next(KivHashTableItem* item) const {
+  if (item == nullptr || item->next == &head) return nullptr;
+  return item->next;
+}
+
+KivHashTableItem* KivHashTable::Prev(KivHashTableItem* item) const {
+  if (item == nullptr || item->prev == &head) return nullptr;
+  return item->prev;
+}
+
+// An item that is in no table (null links) is left alone.
+void KivHashTable::MoveToHead(KivHashTableItem* item) {
+  if (item == nullptr || item == &head || item->next == nullptr || head.next == item) return;
+  item->prev->next = item->next;
+  item->next->prev = item->prev;
+  item->prev = &head;
+  item->next = head.next;
+  head.next->prev = item;
+  head.next = item;
+}
+
+void KivHashTable::MoveToTail(KivHashTableItem* item) {
+  if (item == nullptr || item == &head || item->next == nullptr || head.prev == item) return;
+  item->prev->next = item->next;
+  item->next->prev = item->prev;
+  item->next = &head;
+  item->prev = head.prev;
+  head.prev->next = item;
+  head.prev = item;
+}
+
+// ---- copying ----
+
+void KivHashTable::_CopyFrom(const KivHashTable& source, CloneItem clone) {
+  if (&source == this) return;
+  Reset();
+  caseSensitive = source.caseSensitive;
+  if (source.bucketCount != bucketCount) _SetBucketCount(source.bucketCount);
+  for (const KivHashTableItem* item = source.head.next; item != &source.head; item = item->next) {
+    KivHashTableItem* copy = clone(*item);
+    if (copy != nullptr && !_Add(copy, false)) delete copy;
+  }
+}
