@@ -13,10 +13,11 @@ class KIVAPI_EXPORT KivAudio {
   static constexpr int labelSize = 32;
   static constexpr int fileNameSize = 256;
 
-  KivAudio();
-  ~KivAudio();
-  KivAudio(const KivAudio& other);
-  KivAudio& operator=(const KivAudio& other);
+  // Nothing to release: copies copy every field.
+  KivAudio() = default;
+  ~KivAudio() = default;
+  KivAudio(const KivAudio& other) = default;
+  KivAudio& operator=(const KivAudio& other) = default;
 
   void setLabel(const char* text);
   const char* getLabel() const;
@@ -156,8 +157,10 @@ class KIVAPI_EXPORT KivWord {
   // Records a drill score in the ring of the last five and in the scores; returns the ring
   // place the next score goes into.
   int setCurrentScore(int score);
-  int getPreviousScore(int i) const;        // 0 the oldest of the last five; 0 for an empty place
-  void setPreviousScore(int i, int value);  // any index outside 0..4 is ignored
+  int getPreviousScore(int i) const;  // 0 the oldest of the last five; 0 for an empty place
+  // Writes place i of the ring (any index outside 0..4 is ignored), as when a history is
+  // read back oldest first; while the ring is not full the next score follows the last.
+  void setPreviousScore(int i, int value);
   int getPreviousScoreCount() const;
 
   void setHighScore(int score);

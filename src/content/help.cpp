@@ -1,0 +1,92 @@
+// A help entry: the word explained, its part of speech, translation, explanation, synonym
+// labels and scores.
+#include <cstring>
+
+#include "content/label_list.h"
+#include "content/record_scores.h"
+#include "content/record_text.h"
+#include "kivApi/records.h"
+
+using kiv::content::copyBounded;
+using kiv::content::releaseText;
+using kiv::content::replaceText;
+using kiv::content::viewOf;
+
+KivHelp::KivHelp() = default;
+
+KivHelp::~KivHelp() { releaseTexts(); }
+
+KivHelp::KivHelp(const KivHelp& other) { copyFrom(other); }
+
+KivHelp& KivHelp::operator=(const KivHelp& other) {
+  if (this != &other) copyFrom(other);
+  return *this;
+}
+
+void KivHelp::releaseTexts() {
+  for (char*& synonym : synonymLabels) releaseText(synonym);
+  releaseText(helpText);
+}
+
+void KivHelp::copyFrom(const KivHelp& other) {
+  std::memcpy(label, other.label, sizeof label);
+  std::memcpy(text, other.text, sizeof text);
+  std::memcpy(audioLabel, other.audioLabel, sizeof audioLabel);
+  std::memcpy(partOfSpeech, other.partOfSpeech, sizeof partOfSpeech);
+  std::memcpy(translation, other.translation, sizeof translation);
+  for (int i = 0; i < maxSynonyms; ++i) replaceText(synonymLabels[i], other.synonymLabels[i]);
+  synonymCount = other.synonymCount;
+  replaceText(helpText, other.helpText);
+  lowScore = other.lowScore;
+  highScore = other.highScore;
+  totalScore = other.totalScore;
+  attempts = other.attempts;
+}
+
+void KivHelp::setLabel(const char* value) {
+  if (value) copyBounded(label, sizeof label, value);
+}
+const char* KivHelp::getLabel() const { return label; }
+
+void KivHelp::setText(const char* value) {
+  if (value) copyBounded(text, sizeof text, kiv::content::withoutTrailingLineFeed(viewOf(value)));
+}
+const char* KivHelp::getText() const { return text; }
+
+void KivHelp::setPartOfSpeech(const char* value) {
+  if (value) copyBounded(partOfSpeech, sizeof partOfSpeech, value);
+}
+const char* KivHelp::getPartOfSpeech() const { return partOfSpeech; }
+
+void KivHelp::setTranslation(const char* value) {
+  if (value) copyBounded(translation, sizeof translation, value);
+}
+const char* KivHelp::getTranslation() const { return translation; }
+
+void KivHelp::setAudioLabel(const char* value) {
+  if (value) copyBounded(audioLabel, sizeof audioLabel, value);
+}
+const char* KivHelp::getAudioLabel() const { return audioLabel; }
+
+void KivHelp::setHelpText(const char* value) {
+  if (value) replaceText(helpText, value);
+}
+const char* KivHelp::getHelpText() const { return helpText; }
+
+void KivHelp::setSynonymLabels(const char* value) {
+  if (!value) return;
+  synonymCount = kiv::content::readLabelList(value, 's', false, synonymLabels, maxSynonyms, labelSize - 1);
+}
+
+int KivHelp::getSynonymCount() const { return synonymCount; }
+char* KivHelp::getSynonymLabel(int i) const {
+  return i >= 0 && i < synonymCount ? synonymLabels[i] : nullptr;
+}
+
+void KivHelp::setScore(int score) {
+  kiv::content::recordScore(lowScore, highScore, totalScore, attempts, score);
+}
+int KivHelp::getScore(int i) const {
+  return kiv::content::scoreAt(i, lowScore, highScore, totalScore, attempts);
+}
+int KivHelp::getAttempts() const { return attempts; }

@@ -1,0 +1,119 @@
+// The phrase record: construction, deep copies, the plain accessors, goal data and scores.
+// The text splitting lives in phrase_text.cpp, the label and response lists in
+// phrase_labels.cpp.
+#include <cstring>
+
+#include "content/record_scores.h"
+#include "content/record_text.h"
+#include "kivApi/phrase.h"
+
+using kiv::content::copyBounded;
+using kiv::content::recordScore;
+using kiv::content::releaseText;
+using kiv::content::replaceText;
+using kiv::content::scoreAt;
+using kiv::content::trimSpacesAndLineFeeds;
+using kiv::content::viewOf;
+
+KivPhrase::KivPhrase() = default;
+
+KivPhrase::~KivPhrase() { releaseTexts(); }
+
+KivPhrase::KivPhrase(const KivPhrase& other) { copyFrom(other); }
+
+KivPhrase& KivPhrase::operator=(const KivPhrase& other) {
+  if (this != &other) copyFrom(other);
+  return *this;
+}
+
+void KivPhrase::releaseTexts() {
+  releaseText(text);
+  releaseText(translation);
+  releaseText(phonetic);
+  releaseText(goal);
+  releaseText(goalPrimaryBitmap);
+  releaseText(goalSecondaryBitmap);
+  for (int i = 0; i < maxParts; ++i) {
+    releaseText(parts[i]);
+    releaseText(audioParts[i]);
+    releaseText(translationParts[i]);
+    releaseText(phoneticParts[i]);
+    releaseText(helpLabels[i]);
+  }
+  for (char*& response : responses) releaseText(response);
+}
+
+void KivPhrase::copyFrom(const KivPhrase& other) {
+  replaceText(text, other.text);
+  std::memcpy(label, other.label, sizeof label);
+  partCount = other.partCount;
+  std::memcpy(audio, other.audio, sizeof audio);
+  for (int i = 0; i < maxParts; ++i) {
+    replaceText(parts[i], other.parts[i]);
+    replaceText(audioParts[i], other.audioParts[i]);
+    replaceText(translationParts[i], other.translationParts[i]);
+    replaceText(phoneticParts[i], other.phoneticParts[i]);
+    replaceText(helpLabels[i], other.helpLabels[i]);
+  }
+  for (int i = 0; i < maxResponses; ++i) replaceText(responses[i], other.responses[i]);
+  responseCount = other.responseCount;
+  replaceText(translation, other.translation);
+  replaceText(phonetic, other.phonetic);
+  isGoal = other.isGoal;
+  goalComplete = other.goalComplete;
+  replaceText(goal, other.goal);
+  replaceText(goalPrimaryBitmap, other.goalPrimaryBitmap);
+  replaceText(goalSecondaryBitmap, other.goalSecondaryBitmap);
+  lowScore = other.lowScore;
+  highScore = other.highScore;
+  totalScore = other.totalScore;
+  attempts = other.attempts;
+  isCompleted = other.isCompleted;
+  speaker = other.speaker;
+  type = other.type;
+  std::memcpy(action, other.action, sizeof action);
+}
+
+void KivPhrase::setSpeaker(KivSpeaker value) { speaker = value; }
+KivPhrase::KivSpeaker KivPhrase::getSpeaker() const { return speaker; }
+void KivPhrase::setType(KivPhraseType value) { type = value; }
+KivPhraseType KivPhrase::getType() const { return type; }
+
+void KivPhrase::setAction(const char* value) {
+  if (value) copyBounded(action, sizeof action, value);
+}
+const char* KivPhrase::getAction() const { return action; }
+
+void KivPhrase::setGoal(const char* value) {
+  if (value) {
+    replaceText(goal, trimSpacesAndLineFeeds(viewOf(value)));
+  } else {
+    releaseText(goal);
+  }
+}
+const char* KivPhrase::getGoal() const { return goal; }
+
+void KivPhrase::setGoalPrimaryBitmap(const char* value) { replaceText(goalPrimaryBitmap, value); }
+const char* KivPhrase::getGoalPrimaryBitmap() const { return goalPrimaryBitmap; }
+void KivPhrase::setGoalSecondaryBitmap(const char* value) { replaceText(goalSecondaryBitmap, value); }
+const char* KivPhrase::getGoalSecondaryBitmap() const { return goalSecondaryBitmap; }
+void KivPhrase::setGoalType(const char* value) { setGoalPrimaryBitmap(value); }
+const char* KivPhrase::getGoalType() const { return goalPrimaryBitmap; }
+
+void KivPhrase::setIsGoal(bool value) { isGoal = value; }
+bool KivPhrase::getIsGoal() const { return isGoal; }
+void KivPhrase::setGoalComplete(bool value) { goalComplete = value; }
+bool KivPhrase::isGoalComplete() const { return goalComplete; }
+void KivPhrase::setIsCompleted(bool value) { isCompleted = value; }
+bool KivPhrase::getIsCompleted() const { return isCompleted; }
+
+void KivPhrase::setScore(int score) { recordScore(lowScore, highScore, totalScore, attempts, score); }
+
+void KivPhrase::setHighScore(int score) { highScore = score; }
+void KivPhrase::setLowScore(int score) { lowScore = score; }
+void KivPhrase::setTotalScore(int score) { totalScore = score; }
+void KivPhrase::setAttempts(int value) { attempts = value; }
+
+int KivPhrase::getScore(int i) const { return scoreAt(i, lowScore, highScore, totalScore, attempts); }
+
+int KivPhrase::getAttempts() const { return attempts; }

@@ -1,0 +1,97 @@
+// The phrase's labels: its own key, speaker and type, audio and help labels, responses.
+#include "content/label_list.h"
+#include "content/phrase_type.h"
+#include "content/record_text.h"
+#include "kivApi/phrase.h"
+
+using kiv::content::copyBounded;
+using kiv::content::lowerInPlace;
+using kiv::content::viewOf;
+
+KivPhraseType phraseTypeOfLabel(const char* code) {
+  if (!code || code[0] == '\0') return KivPhraseType::Normal;
+  switch (code[1]) {
+    case 'i':
+      return KivPhraseType::Initiator;
+    case 'e':
+      return KivPhraseType::ErrorResponse;
+    default:
+      return KivPhraseType::Normal;
+  }
+}
+
+void KivPhrase::setLabel(char* value) {
+  if (!value) return;
+  copyBounded(label, sizeof label, value);
+  lowerInPlace(label);
+}
+
+const char* KivPhrase::getLabel() const { return label; }
+
+void KivPhrase::setSpeakerType(char* code) {
+  if (!code) return;
+  switch (code[0]) {
+    case 'c':
+      speaker = KivSpeaker::Character;
+      break;
+    case 'u':
+      speaker = KivSpeaker::Player;
+      break;
+    case 's':
+      speaker = KivSpeaker::Synonym;
+      break;
+    default:
+      break;
+  }
+  type = phraseTypeOfLabel(code);
+}
+
+void KivPhrase::setAudio(char* value) {
+  if (!value) return;
+  copyBounded(audio, sizeof audio, value);
+  lowerInPlace(audio);
+}
+
+char* KivPhrase::getAudio() { return audio; }
+const char* KivPhrase::getAudio() const { return audio; }
+
+void KivPhrase::setLabels(const char* value, char kind) {
+  if (!value) return;
+  char** labels = nullptr;
+  if (kind == 'a') {
+    labels = audioParts;
+  } else if (kind == 'h') {
+    labels = helpLabels;
+  } else {
+    return;
+  }
+  partCount = kiv::content::readLabelList(value, kind, true, labels, maxParts, labelSize - 1);
+}
+
+char* KivPhrase::getAudioPart(int i) const { return i >= 0 && i < partCount ? audioParts[i] : nullptr; }
+char* KivPhrase::getHelpLabel(int i) const { return i >= 0 && i < partCount ? helpLabels[i] : nullptr; }
+
+void KivPhrase::setResponseLabels(const char* codes, const char* prefix) {
+  if (!codes || !prefix) return;
+  responseCount = kiv::content::readResponseCodes(codes, prefix, responses, maxResponses, labelSize - 1);
+}
+
+void KivPhrase::setResponse(const char* value) {
+  if (!value || responseCount >= maxResponses) return;
+  std::string_view response = viewOf(value);
+  if (response.size() > labelSize - 1) response = response.substr(0, labelSize - 1);
+  kiv::content::replaceText(responses[responseCount], response);
+  lowerInPlace(responses[responseCount]);
+  ++responseCount;
+}
+
+void KivPhrase::clearResponse() {
+  for (char*& response : responses) kiv::content::releaseText(response);
+  responseCount = 0;
+}
+
+const char* KivPhrase::getResponse(int i) const {
+  return i >= 0 && i < responseCount ? responses[i] : nullptr;
+}
+
+int KivPhrase::getResponseCount() const { return responseCount; }

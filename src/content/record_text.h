@@ -1,0 +1,45 @@
+#ifndef KIV_CONTENT_RECORD_TEXT_H
+#define KIV_CONTENT_RECORD_TEXT_H
+
+#include <cstddef>
+#include <string_view>
+
+// The texts of the content records: allocated texts owned by a record (malloc'd, released
+// with free) and fixed buffers filled by bounded copies. Allocation failure gives null,
+// never an exception.
+namespace kiv::content {
+
+// A view of a text that may be null (then empty).
+inline std::string_view viewOf(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
+}
+
+// A new allocated copy of the characters, or null when memory runs out.
+char* copyText(std::string_view text);
+// A new allocated text "first", separator, "second"; null when memory runs out.
+char* joinText(std::string_view first, char separator, std::string_view second);
+
+// Replaces an owned text with a copy of another (null makes it null). The copy is made
+// before the old text is released, so a record may be given its own text back.
+void replaceText(char*& field, const char* text);
+void replaceText(char*& field, std::string_view text);
+void releaseText(char*& field);
+
+// Copies into a buffer of `size` bytes, cutting the text at size - 1 characters.
+void copyBounded(char* buffer, std::size_t size, std::string_view text);
+
+// Letter case folded by the ASCII rule, without locale.
+char lowerAscii(char c);
+void lowerInPlace(char* text);
+bool isDigit(char c);
+
+// Leading and trailing spaces removed (only the space character).
+std::string_view trimSpaces(std::string_view text);
+// Leading spaces and trailing spaces and line feeds removed.
+std::string_view trimSpacesAndLineFeeds(std::string_view text);
+// One trailing line feed removed.
+std::string_view withoutTrailingLineFeed(std::string_view text);
+
+}  // namespace kiv::content
+
+#endif
