@@ -167,8 +167,6 @@ class Reader {
       case 'a':
       case 'e':
       case 'o':
-        out->push_back(vowel(c, letter.accented));
-        return;
       case 'i':
       case 'u':
         out->push_back(vowel(c, letter.accented));
