@@ -1,0 +1,77 @@
+#include <string>
+#include <vector>
+
+#include "frame/copy_text.h"
+#include "frame/kiv_state.h"
+#include "kivApi/learner.h"
+#include "learner/profile_file.h"
+#include "learner/profile_tree.h"
+#include "platform/files.h"
+
+using kiv::learner::isProfileName;
+using kiv::learner::kProfilesDirectory;
+
+void KivLoadProfiles() {
+  std::vector<std::string> directories;
+  if (!kiv::learner::listSubdirectoryNames(kProfilesDirectory, &directories)) return;
+  KivProfileTable& table = kiv::state().profileTable;
+  for (const std::string& directory : directories) {
+    const std::string path = std::string(kProfilesDirectory) + "/" + directory + "/profile.dat";
+    std::vector<unsigned char> bytes;
+    if (!kiv::platform::readWholeFile(path.c_str(), &bytes)) continue;
+    auto* profile = new KivProfile();
+    const bool named = kiv::learner::readProfileFile(bytes.data(), bytes.size(), profile);
+    // The first profile of a name keeps its place and values; a name that is not one path
+    // component could lead its statistics out of the profile tree and is not loaded.
+    if (!named || !isProfileName(profile->getName()) || table.Lookup(profile->getName()) != nullptr ||
+        !table.Add(profile->getName(), profile, true)) {
+      delete profile;
+    }
+  }
+}
+
+bool KivSaveProfiles(const char* name, const char* sex, const char* gameName, const char* gameNameTranslation,
+                     const char* gameNamePhonetic) {
+  if (!isProfileName(name)) return false;
+  kiv::learner::createProfilesDirectory();
+  const std::string directory = std::string(kProfilesDirectory) + name;
+  // An existing profile is never overwritten.
+  if (kiv::platform::fileExists(directory.c_str())) return false;
+  if (!kiv::platform::createDirectory(directory.c_str())) return false;
+  const std::string contents =
+      kiv::learner::formatProfileFile(name, sex, gameName, gameNameTranslation, gameNamePhonetic);
+  const std::string file = directory + "/profile.dat";
+  if (!kiv::platform::replaceFile(file.c_str(), contents.data(), contents.size())) {
+    // A directory without its profile file would block the name for good.
+    kiv::platform::removeDirectory(directory.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool KivDeleteProfile(const char* name) {
+  if (!isProfileName(name)) return false;
+  const std::string directory = std::string(kProfilesDirectory) + name;
+  kiv::platform::FileAttributes attributes;
+  if (!kiv::platform::fileAttributes(directory.c_str(), &attributes)) return true;
+  if (attributes.symbolicLink) {
+    // A link in place of the directory goes, and what it points to stays.
+    kiv::platform::deleteFile(directory.c_str());
+    return true;
+  }
+  if (!attributes.directory) return true;
+  kiv::learner::deleteDirectoryTree(directory.c_str());
+  kiv::platform::removeDirectory(directory.c_str());
+  return true;
+}
+
+KivProfile* KivGetCurrentProfile() {
+  return kiv::state().profileTable.Lookup(kiv::state().currentProfileName);
+}
+
+void KivSetCurrentProfile(const char* name) {
+  if (name == nullptr) return;
+  kiv::copyText(kiv::state().currentProfileName, name);
+}
+
+int KivGetProfileCount() { return kiv::state().profileTable.Count(); }

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "learner/profile_tree.h"
+#include "learner_fixture.h"
+
+namespace kiv::test {
+namespace {
+
+using ProfilesTest = LearnerTest;
+
+const char* orNull(const char* text) { return text != nullptr ? text : "(null)"; }
+
+TEST_F(ProfilesTest, ASavedProfileIsWrittenInSixLinesAndLoadsBack) {
+  ASSERT_TRUE(KivSaveProfiles("anna", "male", "Juana", "Joan", "HWAH-nah"));
+  EXPECT_EQ(readFile(kProfiles + "anna/profile.dat"),
+            "# Profile.dat\nName: anna\nGame Name: Juana\nGame Name Translation: Joan\n"
+            "Game Name Phonetic: HWAH-nah\nSex: male\n");
+  EXPECT_EQ(KivGetProfileCount(), 0);  // saving loads nothing
+  KivLoadProfiles();
+  ASSERT_EQ(KivGetProfileCount(), 1);
+  KivSetCurrentProfile("anna");
+  const KivProfile* profile = KivGetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_STREQ(profile->getName(), "anna");
+  EXPECT_STREQ(profile->getGameName(), "Juana");
+  EXPECT_STREQ(profile->getTranslatedName(), "Joan");
+  EXPECT_STREQ(profile->getPhoneticName(), "HWAH-nah");
+  EXPECT_EQ(profile->getSex(), KivProfile::Male);
+}
+
+TEST_F(ProfilesTest, AnExistingProfileIsNeverOverwritten) {
+  ASSERT_TRUE(KivSaveProfiles("anna", "female", "Juana", "Joan", "x"));
+  const std::string before = readFile(kProfiles + "anna/profile.dat");
+  EXPECT_FALSE(KivSaveProfiles("anna", "male", "Pedro", "Peter", "y"));
+  EXPECT_EQ(readFile(kProfiles + "anna/profile.dat"), before);
+}
+
+TEST_F(ProfilesTest, NamesThatAreNotOnePathComponentAreRefused) {
+  const std::string tooLong(64, 'n');
+  const char* names[] = {nullptr, "",     ".",         "..",        "../anna", "a/b",          "a\\b",
+                         "a:b",   "a..b", "tab\there", "line\nend", "\x7f",    tooLong.c_str()};
+  for (const char* name : names) {
+    EXPECT_FALSE(KivSaveProfiles(name, "male", "g", "t", "p")) << orNull(name);
+    EXPECT_FALSE(KivDeleteProfile(name)) << orNull(name);
+  }
+  EXPECT_FALSE(exists("Vorlant")) << "nothing is created for a refused name";
+  EXPECT_TRUE(KivSaveProfiles(std::string(63, 'n').c_str(), "male", "g", "t", "p"));
+}
+
+TEST_F(ProfilesTest, EightBitNamesMakeTheRoundTripThroughTheFileSystem) {
+  ASSERT_TRUE(KivSaveProfiles("Jos\xe9", "male", "Se\xf1or", "Sir", "x"));
+  EXPECT_TRUE(exists(kProfiles + "Jos\xc3\xa9/profile.dat"));  // UTF-8 on disk
+  KivLoadProfiles();
+  KivSetCurrentProfile("Jos\xe9");
+  ASSERT_NE(KivGetCurrentProfile(), nullptr);
+  EXPECT_STREQ(KivGetCurrentProfile()->getGameName(), "Se\xf1or");
+}
+
+TEST_F(ProfilesTest, TheFirstDirectoryOfANameWinsAndLoadingAgainChangesNothing) {
+  writeFile(kProfiles + "a/profile.dat", "Name: anna\nGame Name: first\n");
+  writeFile(kProfiles + "b/profile.dat", "Name: anna\nGame Name: second\n");
+  writeFile(kProfiles + "c/profile.dat", "Game Name: nameless\n");
+  writeFile(kProfiles + "d/other.txt", "Name: nofile\n");
+  writeFile(kProfiles + "e/profile.dat", "Name: ../../escape\n");
+  writeFile(kProfiles + "f.dat", "Name: notadirectory\n");
+  KivLoadProfiles();
+  EXPECT_EQ(KivGetProfileCount(), 1);
+  writeFile(kProfiles + "a/profile.dat", "Name: anna\nGame Name: changed\n");
+  KivLoadProfiles();
+  EXPECT_EQ(KivGetProfileCount(), 1);
+  KivSetCurrentProfile("anna");
+  ASSERT_NE(KivGetCurrentProfile(), nullptr);
+  EXPECT_STREQ(KivGetCurrentProfile()->getGameName(), "first");
+}
+
+TEST_F(ProfilesTest, AProfileIsKeyedByItsNameLineAndItsStatisticsFollowIt) {
+  writeFile(kProfiles + "folder/profile.dat", "Name: anna\n");
+  KivLoadProfiles();
+  KivSetCurrentProfile("anna");
+  ASSERT_NE(KivGetCurrentProfile(), nullptr);
+  std::string path;
+  ASSERT_TRUE(learner::buildStatisticsPath(&path, learner::kStatisticsSubdirectory));
+  EXPECT_EQ(path, ".\\Vorlant\\data\\profiles\\anna//statistics//");
+}
+
+TEST_F(ProfilesTest, TheCurrentProfileIsLookedUpByNameOnEveryUse) {
+  EXPECT_EQ(KivGetCurrentProfile(), nullptr);  // "default" is not loaded
+  KivSetCurrentProfile("anna");
+  EXPECT_EQ(KivGetCurrentProfile(), nullptr);
+  writeFile(kProfiles + "anna/profile.dat", "Name: anna\n");
+  KivLoadProfiles();
+  EXPECT_NE(KivGetCurrentProfile(), nullptr);
+  KivSetCurrentProfile(nullptr);
+  EXPECT_NE(KivGetCurrentProfile(), nullptr);
+  KivSetCurrentProfile(std::string(200, 'z').c_str());
+  EXPECT_EQ(std::string(state().currentProfileName), std::string(63, 'z'));
+}
+
+TEST_F(ProfilesTest, StatisticsPathsAreBuiltAndCreatedForTheCurrentMission) {
+  std::string path;
+  EXPECT_FALSE(learner::buildStatisticsPath(&path, learner::kStatisticsSubdirectory));
+  EXPECT_FALSE(exists("Vorlant")) << "nothing is created without a current profile";
+
+  useProfile("anna", "mission1");
+  ASSERT_TRUE(learner::buildStatisticsPath(&path, learner::kStatisticsSubdirectory));
+  EXPECT_EQ(path, ".\\Vorlant\\data\\profiles\\anna//statistics/mission1/");
+  EXPECT_TRUE(std::filesystem::is_directory(kProfiles + "anna/statistics/mission1"));
+
+  char small[20] = "untouched";
+  EXPECT_FALSE(learner::buildStatisticsPath(small, sizeof small, learner::kStatisticsSubdirectory));
+  EXPECT_STREQ(small, "untouched");
+  char exact[64];
+  const std::size_t needed = path.size() + 1;
+  EXPECT_TRUE(learner::buildStatisticsPath(exact, needed, learner::kStatisticsSubdirectory));
+  EXPECT_EQ(std::string(exact), path);
+  EXPECT_FALSE(learner::buildStatisticsPath(exact, needed - 1, learner::kStatisticsSubdirectory));
+}
+
+TEST_F(ProfilesTest, SubdirectoriesAreListedUntilTheBufferIsFull) {
+  for (const char* name : {"alpha", "beta", "gamma"}) writeFile(kProfiles + name + "/profile.dat", "x");
+  writeFile(kProfiles + "file.txt", "x");
+  ASSERT_EQ(::symlink("alpha", (kProfiles + "link").c_str()), 0);
+  char list[32] = "";
+  ASSERT_TRUE(learner::listSubdirectories(learner::kProfilesDirectory, list, sizeof list));
+  EXPECT_STREQ(list, "alpha:beta:gamma:");
+  char small[13] = "";
+  ASSERT_TRUE(learner::listSubdirectories(learner::kProfilesDirectory, small, sizeof small));
+  EXPECT_STREQ(small, "alpha:beta:");
+  char untouched[8] = "keep";
+  EXPECT_FALSE(learner::listSubdirectories("no/such/dir", untouched, sizeof untouched));
+  EXPECT_STREQ(untouched, "keep");
+}
+
+TEST_F(ProfilesTest, DeletingAProfileRemovesItsTreeButStaysLoaded) {
+  useProfile("anna", "m1");
+  writeFile(kProfiles + "anna/statistics/m1/maria.stat", "Name: maria\n\n");
+  writeFile(kProfiles + "anna/statistics/m2/deep/er/word.stat", "x");
+  EXPECT_TRUE(KivDeleteProfile("anna"));
+  EXPECT_FALSE(exists(kProfiles + "anna"));
+  EXPECT_NE(KivGetCurrentProfile(), nullptr);
+  EXPECT_TRUE(KivDeleteProfile("nobody"));
+}
+
+TEST_F(ProfilesTest, DeletingNeverFollowsASymbolicLinkOutOfTheProfile) {
+  writeFile("outside/keep.txt", "precious");
+  writeFile("outside/sub/keep.txt", "precious");
+  writeFile(kProfiles + "anna/profile.dat", "Name: anna\n");
+  const std::string outside = workDirectory() + "/outside";
+  ASSERT_EQ(::symlink(outside.c_str(), (kProfiles + "anna/dirlink").c_str()), 0);
+  ASSERT_EQ(::symlink((outside + "/keep.txt").c_str(), (kProfiles + "anna/filelink").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.c_str(), (kProfiles + "bert").c_str()), 0);
+
+  EXPECT_TRUE(KivDeleteProfile("anna"));
+  EXPECT_FALSE(exists(kProfiles + "anna"));
+  EXPECT_TRUE(KivDeleteProfile("bert"));
+  EXPECT_FALSE(exists(kProfiles + "bert"));
+  EXPECT_EQ(readFile("outside/keep.txt"), "precious");
+  EXPECT_EQ(readFile("outside/sub/keep.txt"), "precious");
+}
+
+TEST_F(ProfilesTest, AFileNameWithABackslashIsNotReadAsAPath) {
+  writeFile("victim.txt", "precious");
+  writeFile(kProfiles + "anna/..\\..\\..\\..\\victim.txt", "x");
+  EXPECT_TRUE(KivDeleteProfile("anna"));
+  EXPECT_EQ(readFile("victim.txt"), "precious");
+}
+
+TEST_F(ProfilesTest, AFailedSaveLeavesNothingBehindAndCanBeRepeated) {
+  platform::faults::failDirectoryCreations(100);
+  EXPECT_FALSE(KivSaveProfiles("anna", "male", "g", "t", "p"));
+  platform::faults::reset();
+  EXPECT_FALSE(exists(kProfiles + "anna"));
+
+  platform::faults::setWriteBudget(20);  // the disk fills halfway through profile.dat
+  EXPECT_FALSE(KivSaveProfiles("anna", "male", "g", "t", "p"));
+  platform::faults::reset();
+  EXPECT_FALSE(exists(kProfiles + "anna"));
+
+  EXPECT_TRUE(KivSaveProfiles("anna", "male", "g", "t", "p"));
+  KivLoadProfiles();
+  EXPECT_EQ(KivGetProfileCount(), 1);
+}
+
+struct RegistryCase {
+  const char16_t* valueName;
+  const char* text;
+  bool equal;
+};
+
+TEST_F(ProfilesTest, RegistryValuesCompareWithTheirText) {
+  writeFile("registry.ini",
+            "# the game's key\nInstallPath = C:\\Games\\Vorlant\nOwner=Se\xc3\xb1or\nEmpty =\n");
+  ASSERT_EQ(::setenv("KIV_REGISTRY_FILE", "registry.ini", 1), 0);
+  const RegistryCase cases[] = {
+      {u"InstallPath", "C:\\Games\\Vorlant", true},
+      {u"installpath", "C:\\Games\\Vorlant", true},   // value names ignore case
+      {u"InstallPath", "c:\\games\\vorlant", false},  // values do not
+      {u"Owner", "Se\xf1or", true},
+      {u"Empty", "", true},
+      {u"Missing", "", false},
+      {nullptr, "x", false},
+      {u"Owner", nullptr, false},
+  };
+  for (const RegistryCase& c : cases)
+    EXPECT_EQ(KivCompareRegistryKey(c.valueName, c.text), c.equal) << c.text;
+  ASSERT_EQ(::setenv("KIV_REGISTRY_FILE", "missing.ini", 1), 0);
+  EXPECT_FALSE(KivCompareRegistryKey(u"InstallPath", "C:\\Games\\Vorlant"));
+  ASSERT_EQ(::unsetenv("KIV_REGISTRY_FILE"), 0);
+  EXPECT_FALSE(KivCompareRegistryKey(u"InstallPath", "C:\\Games\\Vorlant"));
+}
+
+}  // namespace
+}  // namespace kiv::test
