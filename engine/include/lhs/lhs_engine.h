@@ -56,10 +56,11 @@ enum {
   LHS_E_PARAM_ID = 7,       /* unknown parameter identifier */
   LHS_E_PARAM_VALUE = 8,    /* parameter value out of range */
   LHS_E_NO_MEMORY = 9,
-  LHS_E_INDEX = 10,   /* n-best index out of range */
-  LHS_E_BUFFER = 11,  /* text buffer too small */
-  LHS_E_BACKEND = 12, /* the recogniser backend failed */
-  LHS_E_SCRIPTED = 13 /* a failure the scripted backend was told to report */
+  LHS_E_INDEX = 10,     /* n-best index out of range */
+  LHS_E_BUFFER = 11,    /* text buffer too small */
+  LHS_E_BACKEND = 12,   /* the recogniser backend failed */
+  LHS_E_SCRIPTED = 13,  /* a failure the scripted backend was told to report */
+  LHS_E_AUDIO_DATA = 14 /* supplied audio is not whole 16-bit samples, or too much is pending */
 };
 
 /* Event bits reported by lhs_asrAudioSourceAdvance. */
@@ -80,6 +81,7 @@ enum {
 
 /* Abnormal signal conditions of lhs_asrFxGetAbnormCondition. */
 enum {
+  LHS_ABNORM_NONE = -1, /* nothing abnormal measured since the pass began */
   LHS_ABNORM_SNR_TOO_LOW = 0,
   LHS_ABNORM_SIGNAL_TOO_LOW = 1,
   LHS_ABNORM_SIGNAL_TOO_SOFT = 2,
@@ -91,7 +93,7 @@ enum {
   LHS_FX_ENABLE = 0,             /* 0 or 1 */
   LHS_FX_ENDPOINTING = 1,        /* 0 or 1: find the end of speech */
   LHS_FX_SENSITIVITY = 2,        /* 0..100: how readily a sound starts speech */
-  LHS_FX_ABSOLUTE_THRESHOLD = 3, /* -7200..1800 energy units */
+  LHS_FX_ABSOLUTE_THRESHOLD = 3, /* -7200..1800 energy units: hundredths of dB re full scale */
   LHS_FX_MIN_SPEECH_MS = 4,      /* 0..10000 ms of sound before speech is declared */
   LHS_FX_RESERVED_5 = 5,
   LHS_FX_TRAILING_SILENCE_MS = 6, /* 0..10000 ms of silence that end an utterance */

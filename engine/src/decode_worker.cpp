@@ -1,0 +1,91 @@
+#include "decode_worker.h"
+
+#include <chrono>
+
+namespace kiv::engine {
+
+DecodeWorker::DecodeWorker(std::unique_ptr<UtteranceDecoder> decoder)
+    : decoder_(std::move(decoder)), thread_([this] { run(); }) {}
+
+DecodeWorker::~DecodeWorker() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stop_ = true;
+    pending_.reset();
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+bool DecodeWorker::load(const ContextGraph& context, std::string* error) {
+  std::lock_guard<std::mutex> guard(decoderLock_);
+  try {
+    return decoder_->load(context, error);
+  } catch (const std::exception& e) {
+    *error = std::string("the decoder failed to load the context: ") + e.what();
+    return false;
+  }
+}
+
+void DecodeWorker::submit(std::vector<std::int16_t> samples, std::vector<bool> activeRules,
+                          std::size_t maxEntries) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    Job job;
+    job.id = ++currentId_;
+    job.samples = std::move(samples);
+    job.activeRules = std::move(activeRules);
+    job.maxEntries = maxEntries;
+    pending_ = std::move(job);
+    done_ = false;
+    hypotheses_.clear();
+  }
+  wake_.notify_all();
+}
+
+bool DecodeWorker::collect(int milliseconds, std::vector<Hypothesis>* hypotheses) {
+  std::unique_lock<std::mutex> guard(lock_);
+  if (!finished_.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return done_; }))
+    return false;
+  *hypotheses = std::move(hypotheses_);
+  hypotheses_.clear();
+  done_ = false;
+  return true;
+}
+
+void DecodeWorker::cancel() {
+  std::lock_guard<std::mutex> guard(lock_);
+  ++currentId_;
+  pending_.reset();
+  done_ = false;
+  hypotheses_.clear();
+}
+
+void DecodeWorker::run() {
+  std::unique_lock<std::mutex> guard(lock_);
+  for (;;) {
+    wake_.wait(guard, [this] { return stop_ || pending_.has_value(); });
+    if (stop_) return;
+    Job job = std::move(*pending_);
+    pending_.reset();
+    guard.unlock();
+    std::vector<Hypothesis> found;
+    {
+      std::lock_guard<std::mutex> decoding(decoderLock_);
+      try {
+        decoder_->setActiveRules(job.activeRules);
+        found = decoder_->decode(job.samples.data(), job.samples.size(), job.maxEntries);
+      } catch (const std::exception&) {
+        found.clear();  // a decoder that throws recognised nothing
+      }
+    }
+    guard.lock();
+    if (job.id == currentId_) {
+      hypotheses_ = std::move(found);
+      done_ = true;
+      finished_.notify_all();
+    }
+  }
+}
+
+}  // namespace kiv::engine

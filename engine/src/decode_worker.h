@@ -1,0 +1,65 @@
+#ifndef KIV_ENGINE_DECODE_WORKER_H
+#define KIV_ENGINE_DECODE_WORKER_H
+
+// Decodes utterances on a thread of the recogniser's own, so that the loop that advances the
+// audio source never waits for the search: the pass hands over the utterance and picks up
+// the hypotheses at a later step.
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "utterance_decoder.h"
+
+namespace kiv::engine {
+
+class DecodeWorker {
+ public:
+  explicit DecodeWorker(std::unique_ptr<UtteranceDecoder> decoder);
+  ~DecodeWorker();
+  DecodeWorker(const DecodeWorker&) = delete;
+  DecodeWorker& operator=(const DecodeWorker&) = delete;
+
+  // Waits for a decode in progress, then gives the decoder the context.
+  bool load(const ContextGraph& context, std::string* error);
+
+  // Starts decoding the utterance under the given rule flags; an unfinished earlier job is
+  // abandoned (its hypotheses are dropped).
+  void submit(std::vector<std::int16_t> samples, std::vector<bool> activeRules, std::size_t maxEntries);
+
+  // Waits at most `milliseconds` for the submitted job; true with its hypotheses once done.
+  bool collect(int milliseconds, std::vector<Hypothesis>* hypotheses);
+
+  // Drops the submitted job.
+  void cancel();
+
+ private:
+  struct Job {
+    std::uint64_t id = 0;
+    std::vector<std::int16_t> samples;
+    std::vector<bool> activeRules;
+    std::size_t maxEntries = 1;
+  };
+  void run();
+
+  std::unique_ptr<UtteranceDecoder> decoder_;
+  std::mutex decoderLock_;  // held while the decoder works
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::optional<Job> pending_;
+  std::uint64_t currentId_ = 0;
+  bool done_ = false;
+  std::vector<Hypothesis> hypotheses_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace kiv::engine
+
+#endif

@@ -1,0 +1,34 @@
+#include <mutex>
+
+#include "recogniser_backend.h"
+
+namespace kiv::engine {
+namespace {
+
+std::mutex& factoryLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+DecoderFactory& factory() {
+  static auto* f = new DecoderFactory;
+  return *f;
+}
+
+}  // namespace
+
+void setDecoderFactory(DecoderFactory replacement) {
+  std::lock_guard<std::mutex> guard(factoryLock());
+  factory() = std::move(replacement);
+}
+
+std::unique_ptr<UtteranceDecoder> makeDecoder(const DecoderSettings& settings, std::string* error) {
+  DecoderFactory chosen;
+  {
+    std::lock_guard<std::mutex> guard(factoryLock());
+    chosen = factory();
+  }
+  return chosen ? chosen(settings, error) : makePocketSphinxDecoder(settings, error);
+}
+
+}  // namespace kiv::engine

@@ -1,0 +1,47 @@
+#ifndef KIV_ENGINE_RECOGNISER_BACKEND_H
+#define KIV_ENGINE_RECOGNISER_BACKEND_H
+
+// What the engine's plumbing needs of the recogniser behind it: a decoder for the
+// "pocketsphinx" backend and the pronunciations of a word. The PocketSphinx decoder and the
+// Spanish grapheme-to-phoneme rules provide them; backend_placeholders.cpp holds weak
+// stand-ins that any real definition replaces at link time.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "utterance_decoder.h"
+
+namespace kiv::engine {
+
+struct DecoderSettings {
+  std::string modelDirectory;  // the acoustic model (mdef, means, ...)
+  std::string dictionary;      // the model's dictionary (fillers, English words)
+  std::string phoneModel;      // phone language model for an unconstrained phone decode
+  int sampleRate = 16000;
+};
+
+// Null with a message when the decoder cannot be made (a model that does not load).
+std::unique_ptr<UtteranceDecoder> makePocketSphinxDecoder(const DecoderSettings& settings,
+                                                          std::string* error);
+
+// The factory lhs_asrCreateRec uses for the "pocketsphinx" backend: makePocketSphinxDecoder
+// unless a test put another decoder in its place (an empty function restores it).
+using DecoderFactory = std::function<std::unique_ptr<UtteranceDecoder>(const DecoderSettings&, std::string*)>;
+void setDecoderFactory(DecoderFactory factory);
+std::unique_ptr<UtteranceDecoder> makeDecoder(const DecoderSettings& settings, std::string* error);
+
+// The Spanish grapheme-to-phoneme rules (g2p_spanish.h): pronunciations of one ISO 8859-1
+// word, each a space-separated phone string of the acoustic model's set, most likely first.
+std::vector<std::string> spanishPronunciations(std::string_view latin1Word, std::size_t maxVariants);
+
+// The pronunciations the lexicon gives a word of the grammar, for the G2P language of the
+// descriptor ("es"); empty when the word has none.
+std::vector<std::string> pronounceWord(const std::string& language, const std::string& word);
+
+}  // namespace kiv::engine
+
+#endif

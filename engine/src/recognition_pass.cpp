@@ -1,0 +1,329 @@
+#include "recognition_pass.h"
+
+#include <algorithm>
+
+#include "text_codec.h"
+
+namespace kiv::engine {
+namespace {
+
+using Phase = PassState::Phase;
+
+constexpr std::int32_t kClipLevel = 32767;
+constexpr std::int32_t kTooSoftPeak = -4000;  // the loudest frame of speech below -40 dB
+constexpr std::int32_t kLowSnr = 1000;        // speech less than 10 dB above the noise
+constexpr std::int32_t kDeadLevel = -7000;    // a signal that stays below -70 dB ...
+constexpr int kDeadFrames = 200;              // ... for two seconds: no microphone signal
+
+struct Chain {
+  FxObject* fx = nullptr;
+  JumpBackObject* jumpBack = nullptr;
+  RecognizerObject* recognizer = nullptr;
+};
+
+void setInPass(const Chain& chain, bool inPass) {
+  if (chain.fx != nullptr) chain.fx->inPass = inPass;
+  if (chain.jumpBack != nullptr) chain.jumpBack->inPass = inPass;
+  if (chain.recognizer != nullptr) chain.recognizer->inPass = inPass;
+}
+
+Chain chainOf(const PassState& pass) {
+  return Chain{handles().get<FxObject>(pass.fx), handles().get<JumpBackObject>(pass.jumpBack),
+               handles().get<RecognizerObject>(pass.recognizer)};
+}
+
+void endPass(PassState& pass) {
+  setInPass(chainOf(pass), false);
+  pass.phase = Phase::Idle;
+  pass.pending.clear();
+  pass.history.clear();
+  pass.utterance.clear();
+  pass.events.clear();
+  pass.stopWhenReported = false;
+  pass.endpointer.reset();
+}
+
+ResultData resultFrom(const ContextData& context, const std::vector<Hypothesis>& hypotheses,
+                      std::size_t maxEntries) {
+  ResultData result;
+  result.type =
+      hypotheses.empty() || hypotheses.front().doubtful ? LHS_RESULT_DOUBTFUL : LHS_RESULT_RECOGNISED;
+  for (const Hypothesis& h : hypotheses) {
+    if (result.entries.size() >= maxEntries) break;
+    std::string text;
+    for (const int word : h.words) {
+      if (word < 0 || static_cast<std::size_t>(word) >= context.graph.words.size()) continue;
+      if (!text.empty()) text += ' ';
+      text += context.graph.words[static_cast<std::size_t>(word)].text;
+    }
+    result.entries.push_back(ResultEntry{widenLatin1(text), std::min<std::uint32_t>(h.confidence, 10000)});
+  }
+  return result;
+}
+
+ResultData scriptedResult() {
+  const script::ScriptedResult scripted = script::popResult();
+  ResultData result;
+  result.type = scripted.type;
+  for (const auto& entry : scripted.entries)
+    result.entries.push_back(ResultEntry{widenLatin1(entry.text), entry.confidence});
+  return result;
+}
+
+void setCondition(PassState& pass, FxObject& fx, std::int32_t condition, bool askForGain) {
+  fx.condition = condition;
+  if (askForGain && pass.gainRequests) pass.events.push_back(LHS_EVENT_GAIN_REQUEST);
+  if (pass.abnormalReports) pass.events.push_back(LHS_EVENT_ABNORMAL);
+}
+
+// What the signal of the utterance just ended says about the microphone.
+void judgeUtterance(PassState& pass, FxObject& fx) {
+  std::size_t clipped = 0;
+  for (const std::int16_t s : pass.utterance) {
+    if (s >= kClipLevel || s <= -kClipLevel) ++clipped;
+  }
+  const Endpointer& ep = *pass.endpointer;
+  if (clipped >= 10 && clipped * 1000 >= pass.utterance.size()) {
+    setCondition(pass, fx, LHS_ABNORM_POOR_MICROPHONE, true);
+  } else if (ep.speechPeakEnergy() < kTooSoftPeak) {
+    setCondition(pass, fx, LHS_ABNORM_SIGNAL_TOO_SOFT, true);
+  } else if (ep.speechMeanEnergy() - ep.noiseFloor() < kLowSnr) {
+    setCondition(pass, fx, LHS_ABNORM_SNR_TOO_LOW, false);
+  }
+}
+
+void finishUtterance(PassState& pass, const Chain& chain, FrameEvent ended) {
+  pass.events.push_back(ended == FrameEvent::SpeechEndedByFrontEnd ? LHS_EVENT_TS_FX_DETECTED
+                                                                   : LHS_EVENT_TS_REC_DETECTED);
+  judgeUtterance(pass, *chain.fx);
+  RecognizerObject& rec = *chain.recognizer;
+  if (!pass.recognizerEnabled) {
+    pass.stopWhenReported = true;
+    return;
+  }
+  const bool anyActive =
+      std::find(pass.activeRules.begin(), pass.activeRules.end(), true) != pass.activeRules.end();
+  if (!anyActive || rec.worker == nullptr || rec.contextData == nullptr) {
+    rec.result = ResultData{};
+    rec.hasResult = true;
+    pass.events.push_back(LHS_EVENT_RESULT);
+    pass.stopWhenReported = true;
+    return;
+  }
+  rec.worker->submit(std::move(pass.utterance), pass.activeRules, pass.maxEntries);
+  pass.utterance.clear();
+  pass.phase = Phase::Decoding;
+}
+
+void processFrame(PassState& pass, const Chain& chain, const std::int16_t* frame) {
+  const FrameEvent event = pass.endpointer->processFrame(frame, pass.frameSamples);
+  chain.fx->energy = pass.endpointer->lastEnergy();
+  pass.history.insert(pass.history.end(), frame, frame + pass.frameSamples);
+  while (pass.history.size() > pass.historyCapacity) pass.history.pop_front();
+
+  if (pass.phase == Phase::Listening) {
+    pass.lowSignalFrames = pass.endpointer->lastEnergy() <= kDeadLevel ? pass.lowSignalFrames + 1 : 0;
+    if (pass.lowSignalFrames >= kDeadFrames && !pass.lowSignalReported) {
+      pass.lowSignalReported = true;
+      setCondition(pass, *chain.fx, LHS_ABNORM_SIGNAL_TOO_LOW, true);
+    }
+    if (event == FrameEvent::SpeechStarted) {
+      const auto framesOfSpeech =
+          static_cast<std::size_t>(pass.endpointer->frameCount() - pass.endpointer->speechStartFrame());
+      const std::size_t wanted =
+          framesOfSpeech * static_cast<std::size_t>(pass.frameSamples) + pass.leadInSamples;
+      const std::size_t take = std::min(wanted, pass.history.size());
+      pass.utterance.assign(pass.history.end() - static_cast<std::ptrdiff_t>(take), pass.history.end());
+      pass.phase = Phase::Speech;
+      pass.events.push_back(LHS_EVENT_SPEECH_DETECTED);
+    }
+    return;
+  }
+  if (pass.phase == Phase::Speech) {
+    if (pass.utterance.size() < pass.maxUtteranceSamples) {
+      pass.utterance.insert(pass.utterance.end(), frame, frame + pass.frameSamples);
+    }
+    if (event == FrameEvent::SpeechEndedByFrontEnd || event == FrameEvent::SpeechEndedByTimeout) {
+      finishUtterance(pass, chain, event);
+    }
+  }
+}
+
+// Frames of the pending audio, for the energy reading only.
+void measureOnly(PassState& pass, FxObject& fx) {
+  const auto frame = static_cast<std::size_t>(pass.frameSamples);
+  for (std::size_t at = 0; at + frame <= pass.pending.size(); at += frame) {
+    fx.energy = frameEnergy(pass.pending.data() + at, pass.frameSamples);
+  }
+  pass.pending.clear();
+}
+
+LhsStatus advanceScripted(PassState& pass, const Chain& chain, std::uint32_t* events, std::int32_t* stopped,
+                          std::int32_t* needData) {
+  measureOnly(pass, *chain.fx);
+  script::AdvanceStep step;
+  if (!script::popStep(&step)) {
+    *needData = 1;
+    return LHS_OK;
+  }
+  *events = step.events;
+  *stopped = step.stopped;
+  *needData = step.needData;
+  if ((step.events & LHS_EVENT_RESULT) != 0) {
+    chain.recognizer->result = scriptedResult();
+    chain.recognizer->hasResult = true;
+  }
+  if (step.stopped != 0) endPass(pass);
+  return LHS_OK;
+}
+
+}  // namespace
+
+LhsStatus startPass(AudioSourceObject* source) {
+  PassState& pass = source->pass;
+  if (pass.phase != Phase::Idle) return outOfOrder("a pass is running already");
+  if (!source->link.linked) return outOfOrder("the audio source has no feature extraction linked");
+  auto* fx = handles().get<FxObject>(source->link.consumer);
+  if (fx == nullptr) return outOfOrder("the feature extraction linked to the audio source was closed");
+  if (!fx->link.linked) return outOfOrder("the feature extraction has no jump-back buffer linked");
+  auto* jumpBack = handles().get<JumpBackObject>(fx->link.consumer);
+  if (jumpBack == nullptr)
+    return outOfOrder("the jump-back buffer linked to the feature extraction was closed");
+  if (!jumpBack->link.linked) return outOfOrder("the jump-back buffer has no recogniser linked");
+  auto* rec = handles().get<RecognizerObject>(jumpBack->link.consumer);
+  if (rec == nullptr) return outOfOrder("the recogniser linked to the jump-back buffer was closed");
+  if (!rec->loaded) return outOfOrder("the recogniser has no context loaded");
+  LhsStatus status = LHS_OK;
+  const InstanceObject* instance = instanceOf(*source, &status);
+  if (instance == nullptr) return status;
+
+  const std::uint64_t previous = pass.number;
+  pass = PassState{};
+  pass.number = previous + 1;
+  pass.scripted = instance->descriptor.backend == Backend::Scripted;
+  pass.fx = source->link.consumer;
+  pass.jumpBack = fx->link.consumer;
+  pass.recognizer = jumpBack->link.consumer;
+  const int rate = instance->descriptor.sampleRate;
+  pass.frameSamples = rate / 100;
+  EndpointerSettings settings;
+  settings.enabled = fx->params.enabled;
+  settings.endpointing = fx->params.endpointing;
+  settings.sensitivity = fx->params.sensitivity;
+  settings.absoluteThreshold = fx->params.absoluteThreshold;
+  settings.minSpeechMs = fx->params.minSpeechMs;
+  settings.trailingSilenceMs = fx->params.trailingSilenceMs;
+  settings.recognizerTimeoutMs = rec->params.timeoutMs;
+  pass.endpointer = std::make_unique<Endpointer>(settings);
+  const auto msToSamples = [rate](int ms) {
+    return static_cast<std::size_t>(rate) * static_cast<std::size_t>(ms) / 1000;
+  };
+  pass.leadInSamples = msToSamples(jumpBack->leadInMs);
+  pass.historyCapacity = pass.leadInSamples + msToSamples(fx->params.minSpeechMs + 200);
+  pass.maxUtteranceSamples = msToSamples(settings.maxUtteranceMs) + pass.leadInSamples;
+  pass.activeRules = rec->activation;
+  pass.maxEntries = static_cast<std::size_t>(rec->params.nbest);
+  pass.recognizerEnabled = rec->params.enabled;
+  pass.gainRequests = fx->params.gainRequests;
+  pass.abnormalReports = fx->params.abnormalReports;
+  pass.phase = Phase::Listening;
+  fx->condition = LHS_ABNORM_NONE;
+  rec->hasResult = false;
+  if (rec->worker != nullptr) rec->worker->cancel();
+  setInPass(Chain{fx, jumpBack, rec}, true);
+  return LHS_OK;
+}
+
+void breakPass(AudioSourceObject* source) {
+  PassState& pass = source->pass;
+  if (pass.phase == Phase::Idle) return;
+  if (auto* rec = handles().get<RecognizerObject>(pass.recognizer);
+      rec != nullptr && rec->worker != nullptr) {
+    rec->worker->cancel();
+  }
+  endPass(pass);
+}
+
+LhsStatus advancePass(EngineLock& lock, LhsHandle sourceHandle, std::uint32_t* events, std::int32_t* stopped,
+                      std::int32_t* needData) {
+  *events = 0;
+  *stopped = 0;
+  *needData = 0;
+  LhsStatus status = LHS_OK;
+  auto* source = lookUp<AudioSourceObject>(sourceHandle, "audio source", &status);
+  if (source == nullptr) return status;
+  PassState* pass = &source->pass;
+  if (pass->phase == Phase::Idle)
+    return outOfOrder("no pass is running; start one with lhs_asrAudioSourceStart");
+  Chain chain = chainOf(*pass);
+  if (chain.fx == nullptr || chain.jumpBack == nullptr || chain.recognizer == nullptr) {
+    endPass(*pass);
+    return outOfOrder("an object of the recogniser chain was closed during the pass");
+  }
+  if (pass->scripted) return advanceScripted(*pass, chain, events, stopped, needData);
+
+  const auto frame = static_cast<std::size_t>(pass->frameSamples);
+  for (;;) {
+    if (!pass->events.empty()) {
+      *events = pass->events.front();
+      pass->events.pop_front();
+      if (pass->events.empty() && pass->stopWhenReported) {
+        *stopped = 1;
+        endPass(*pass);
+      }
+      return LHS_OK;
+    }
+    if (pass->stopWhenReported) {
+      *stopped = 1;
+      endPass(*pass);
+      return LHS_OK;
+    }
+    if (pass->phase == Phase::Decoding) {
+      // The pass is over for the audio: what comes now only moves the energy reading.
+      measureOnly(*pass, *chain.fx);
+      std::shared_ptr<DecodeWorker> worker = chain.recognizer->worker;
+      const std::uint64_t number = pass->number;
+      std::vector<Hypothesis> hypotheses;
+      lock.unlock();
+      const bool done = worker->collect(kDecodeWaitMs, &hypotheses);
+      lock.lock();
+      source = handles().get<AudioSourceObject>(sourceHandle);
+      if (source == nullptr) return fail(LHS_E_INVALID_HANDLE, "the audio source was closed during the step");
+      pass = &source->pass;
+      if (pass->phase != Phase::Decoding || pass->number != number) {
+        *stopped = pass->phase == Phase::Idle ? 1 : 0;
+        return LHS_OK;
+      }
+      chain = chainOf(*pass);
+      if (chain.fx == nullptr || chain.jumpBack == nullptr || chain.recognizer == nullptr) {
+        endPass(*pass);
+        return outOfOrder("an object of the recogniser chain was closed during the pass");
+      }
+      if (!done) {
+        *needData = 1;
+        return LHS_OK;
+      }
+      chain.recognizer->result =
+          chain.recognizer->contextData != nullptr
+              ? resultFrom(*chain.recognizer->contextData, hypotheses, pass->maxEntries)
+              : ResultData{};
+      chain.recognizer->hasResult = true;
+      pass->events.push_back(LHS_EVENT_RESULT);
+      pass->stopWhenReported = true;
+      continue;
+    }
+    std::size_t at = 0;
+    while (pass->events.empty() && pass->phase != Phase::Decoding && !pass->stopWhenReported &&
+           at + frame <= pass->pending.size()) {
+      processFrame(*pass, chain, pass->pending.data() + at);
+      at += frame;
+    }
+    pass->pending.erase(pass->pending.begin(), pass->pending.begin() + static_cast<std::ptrdiff_t>(at));
+    if (pass->events.empty() && pass->phase != Phase::Decoding && !pass->stopWhenReported) {
+      *needData = 1;
+      return LHS_OK;
+    }
+  }
+}
+
+}  // namespace kiv::engine
