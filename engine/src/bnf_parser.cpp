@@ -122,15 +122,11 @@ class Parser {
     switch (token_) {
       case Token::End:
         return "the end of the text";
-      case Token::Directive:
-        return "'" + value_ + "'";
       case Token::String:
         return "\"" + value_ + "\"";
       case Token::RuleName:
         return "<" + value_ + ">";
-      case Token::Word:
-        return "'" + value_ + "'";
-      default:
+      default:  // words, directives and marks
         return "'" + value_ + "'";
     }
   }

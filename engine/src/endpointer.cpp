@@ -80,10 +80,9 @@ FrameEvent Endpointer::processFrame(const std::int16_t* samples, int count) {
   FrameEvent ended = FrameEvent::None;
   if (settings_.endpointing && quietMs >= std::max(settings_.trailingSilenceMs, kFrameMs)) {
     ended = FrameEvent::SpeechEndedByFrontEnd;
-  } else if (settings_.recognizerTimeoutMs > 0 && quietMs >= settings_.recognizerTimeoutMs) {
-    ended = FrameEvent::SpeechEndedByTimeout;
-  } else if ((frame - speechStart_ + 1) * kFrameMs >= settings_.maxUtteranceMs) {
-    ended = FrameEvent::SpeechEndedByTimeout;
+  } else if ((settings_.recognizerTimeoutMs > 0 && quietMs >= settings_.recognizerTimeoutMs) ||
+             (frame - speechStart_ + 1) * kFrameMs >= settings_.maxUtteranceMs) {
+    ended = FrameEvent::SpeechEndedByTimeout;  // the recogniser's own limits
   }
   if (ended != FrameEvent::None) inSpeech_ = false;
   return ended;
