@@ -1,0 +1,37 @@
+#ifndef KIV_AUDIOIN_CAPTURE_SOURCE_H
+#define KIV_AUDIOIN_CAPTURE_SOURCE_H
+
+#include <cstdint>
+#include <memory>
+
+#include "capture_buffer.h"
+#include "source.h"
+
+namespace kiv::audioin {
+
+// A capture device through PortAudio. The device runs at the opened rate and mono when it
+// can; otherwise at its own rate and channel count, converted on the reader's side.
+class CaptureSource : public Source {
+ public:
+  CaptureSource() = default;
+  ~CaptureSource() override;
+
+  // device -1: the default input device. LHS_AUDIOIN_E_NO_DEVICE when there is none (or no
+  // input device of that index), LHS_AUDIOIN_E_DEVICE when it cannot be opened.
+  LhsAudioInStatus open(std::int32_t device, std::uint32_t rate);
+
+  LhsAudioInStatus start() override;
+  void stop() override;
+  LhsAudioInStatus read(std::int16_t* samples, std::uint32_t capacity, std::uint32_t& count,
+                        std::int32_t& audioStatus) override;
+
+ private:
+  bool initialized_ = false;  // PortAudio, which counts its initialisations
+  void* stream_ = nullptr;    // PaStream
+  bool running_ = false;
+  std::unique_ptr<CaptureBuffer> buffer_;
+};
+
+}  // namespace kiv::audioin
+
+#endif
