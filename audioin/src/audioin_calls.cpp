@@ -77,11 +77,13 @@ std::shared_ptr<Input> find(LhsAudioInHandle handle) {
 }
 
 LhsAudioInStatus open(std::int32_t device, std::int32_t frequency, LhsAudioInHandle* handle) {
-  if (handle == nullptr) return fail(LHS_AUDIOIN_E_NULL_ARGUMENT, "lhs_audioinOpen was given no handle to fill");
+  if (handle == nullptr)
+    return fail(LHS_AUDIOIN_E_NULL_ARGUMENT, "lhs_audioinOpen was given no handle to fill");
   *handle = 0;
   const std::lock_guard lock(g_calls);
   if (g_input != nullptr) {
-    return fail(LHS_AUDIOIN_E_BUSY, "An audio input is already open (handle " + std::to_string(g_input->handle) +
+    return fail(LHS_AUDIOIN_E_BUSY, "An audio input is already open (handle " +
+                                        std::to_string(g_input->handle) +
                                         "); only one may be open at a time");
   }
   if (frequency < kLowestRate || frequency > kHighestRate) {
@@ -111,10 +113,12 @@ LhsAudioInStatus start(LhsAudioInHandle handle) {
   return status;
 }
 
-LhsAudioInStatus getSamples(LhsAudioInHandle handle, std::uint32_t* count, void* samples, std::int32_t* audioStatus) {
+LhsAudioInStatus getSamples(LhsAudioInHandle handle, std::uint32_t* count, void* samples,
+                            std::int32_t* audioStatus) {
   if (count == nullptr || audioStatus == nullptr || (samples == nullptr && *count != 0)) {
     if (count != nullptr) *count = 0;
-    return fail(LHS_AUDIOIN_E_NULL_ARGUMENT, "lhs_audioinGetSamples was given a null count, buffer or status");
+    return fail(LHS_AUDIOIN_E_NULL_ARGUMENT,
+                "lhs_audioinGetSamples was given a null count, buffer or status");
   }
   const std::uint32_t capacity = *count;
   *count = 0;
@@ -123,7 +127,8 @@ LhsAudioInStatus getSamples(LhsAudioInHandle handle, std::uint32_t* count, void*
     const std::lock_guard lock(g_calls);
     input = find(handle);
     if (input == nullptr) return invalidHandle(handle);
-    if (!input->started) return fail(LHS_AUDIOIN_E_OUT_OF_ORDER, "Samples were asked for before the audio input was started");
+    if (!input->started)
+      return fail(LHS_AUDIOIN_E_OUT_OF_ORDER, "Samples were asked for before the audio input was started");
   }
   const std::lock_guard reading(input->reading);
   std::uint32_t delivered = 0;
@@ -200,7 +205,8 @@ LhsAudioInStatus lhs_audioinStart(LhsAudioInHandle handle) {
   return guarded([&] { return kiv::audioin::start(handle); });
 }
 
-LhsAudioInStatus lhs_audioinGetSamples(LhsAudioInHandle handle, uint32_t* count, void* samples, int32_t* audioStatus) {
+LhsAudioInStatus lhs_audioinGetSamples(LhsAudioInHandle handle, uint32_t* count, void* samples,
+                                       int32_t* audioStatus) {
   if (const LhsAudioInStatus injected = enterCall(KIV_AUDIOIN_CALL_GET_SAMPLES)) {
     if (count != nullptr) *count = 0;
     return injected;

@@ -35,8 +35,10 @@ void CaptureBuffer::push(const std::int16_t* frames, std::size_t frameCount, boo
   const std::size_t n = std::min(room, frameCount);
   for (std::size_t f = 0; f < n; ++f) {
     int sum = 0;
-    for (int c = 0; c < channels_; ++c) sum += frames[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)];
-    ring_[static_cast<std::size_t>((written + f) % ring_.size())] = static_cast<std::int16_t>(sum / channels_);
+    for (int c = 0; c < channels_; ++c)
+      sum += frames[f * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)];
+    ring_[static_cast<std::size_t>((written + f) % ring_.size())] =
+        static_cast<std::int16_t>(sum / channels_);
   }
   written_.store(written + n, std::memory_order_release);
   if (n < frameCount) fifoOverrun_.store(true, std::memory_order_release);

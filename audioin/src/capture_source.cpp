@@ -19,7 +19,8 @@ void quietJack(const char*) {}
 // that a host's own reporters and messages during capture stay as they were.
 class QuietSoundLibraries {
  public:
-  QuietSoundLibraries() : alsa_(snd_lib_error), jackError_(jack_error_callback), jackInfo_(jack_info_callback) {
+  QuietSoundLibraries()
+      : alsa_(snd_lib_error), jackError_(jack_error_callback), jackInfo_(jack_info_callback) {
     snd_lib_error_set_handler(quietAlsa);
     jack_set_error_function(quietJack);
     jack_set_info_function(quietJack);
@@ -63,7 +64,8 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, std::uint32_t rate) {
   const QuietSoundLibraries quiet;
   const PaError initError = Pa_Initialize();
   if (initError != paNoError) {
-    return fail(LHS_AUDIOIN_E_DEVICE, "The sound system cannot be started (PortAudio: " + paText(initError) + ")");
+    return fail(LHS_AUDIOIN_E_DEVICE,
+                "The sound system cannot be started (PortAudio: " + paText(initError) + ")");
   }
   initialized_ = true;
 
@@ -71,10 +73,11 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, std::uint32_t rate) {
   if (device == -1) {
     index = Pa_GetDefaultInputDevice();
     if (index == paNoDevice) {
-      return fail(LHS_AUDIOIN_E_NO_DEVICE,
-                  "No audio capture device: the sound system lists " + std::to_string(Pa_GetDeviceCount()) +
-                      " devices and no default input (set KIV_AUDIO_IN to file:PATH or spool:DIR to play audio "
-                      "files instead)");
+      return fail(
+          LHS_AUDIOIN_E_NO_DEVICE,
+          "No audio capture device: the sound system lists " + std::to_string(Pa_GetDeviceCount()) +
+              " devices and no default input (set KIV_AUDIO_IN to file:PATH or spool:DIR to play audio "
+              "files instead)");
     }
   }
   const PaDeviceInfo* info = index >= 0 && index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
@@ -109,18 +112,18 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, std::uint32_t rate) {
                                           " Hz or its own rate (PortAudio: " + paText(lastError) + ")");
   }
 
-  buffer_ = std::make_unique<CaptureBuffer>(static_cast<std::uint32_t>(deviceRate), parameters.channelCount, rate);
+  buffer_ =
+      std::make_unique<CaptureBuffer>(static_cast<std::uint32_t>(deviceRate), parameters.channelCount, rate);
   if (!buffer_->valid()) {
-    return fail(LHS_AUDIOIN_E_DEVICE, "The audio of the capture device cannot be converted to " +
-                                          std::to_string(rate) + " Hz");
+    return fail(LHS_AUDIOIN_E_DEVICE,
+                "The audio of the capture device cannot be converted to " + std::to_string(rate) + " Hz");
   }
   PaStream* stream = nullptr;
-  const PaError openError = Pa_OpenStream(&stream, &parameters, nullptr, deviceRate, paFramesPerBufferUnspecified,
-                                          paClipOff, onAudio, buffer_.get());
+  const PaError openError = Pa_OpenStream(&stream, &parameters, nullptr, deviceRate,
+                                          paFramesPerBufferUnspecified, paClipOff, onAudio, buffer_.get());
   if (openError != paNoError) {
-    return fail(LHS_AUDIOIN_E_DEVICE,
-                std::string("The audio capture device '") + info->name + "' cannot be opened (PortAudio: " +
-                    paText(openError) + ")");
+    return fail(LHS_AUDIOIN_E_DEVICE, std::string("The audio capture device '") + info->name +
+                                          "' cannot be opened (PortAudio: " + paText(openError) + ")");
   }
   stream_ = stream;
   return LHS_AUDIOIN_OK;
@@ -130,7 +133,8 @@ LhsAudioInStatus CaptureSource::start() {
   buffer_->reset();
   const PaError error = Pa_StartStream(stream_);
   if (error != paNoError) {
-    return fail(LHS_AUDIOIN_E_DEVICE, "The audio capture device cannot be started (PortAudio: " + paText(error) + ")");
+    return fail(LHS_AUDIOIN_E_DEVICE,
+                "The audio capture device cannot be started (PortAudio: " + paText(error) + ")");
   }
   running_ = true;
   return LHS_AUDIOIN_OK;

@@ -8,8 +8,8 @@
 #include "script_state.h"
 
 using kiv::audioin::script::State;
-using kiv::audioin::script::Step;
 using kiv::audioin::script::state;
+using kiv::audioin::script::Step;
 
 namespace {
 
@@ -115,7 +115,8 @@ uint32_t kivAudioInScriptPending(void) {
 int32_t kivAudioInScriptWaitUntilConsumed(uint32_t timeoutMilliseconds) {
   State& s = state();
   std::unique_lock lock(s.mutex);
-  return s.changed.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), [&] { return s.queue.empty(); })
+  return s.changed.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
+                            [&] { return s.queue.empty(); })
              ? 1
              : 0;
 }

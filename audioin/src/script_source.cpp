@@ -24,11 +24,13 @@ void ScriptSource::stop() {
   s.changed.notify_all();
 }
 
-bool ScriptSource::takeSamples(Step& step, std::int16_t* samples, std::uint32_t capacity, std::uint32_t& filled) {
+bool ScriptSource::takeSamples(Step& step, std::int16_t* samples, std::uint32_t capacity,
+                               std::uint32_t& filled) {
   const std::uint32_t room = capacity - filled;
   switch (step.kind) {
     case Step::Kind::Samples: {
-      const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(room, step.samples.size() - step.position));
+      const auto n =
+          static_cast<std::uint32_t>(std::min<std::size_t>(room, step.samples.size() - step.position));
       std::copy_n(step.samples.begin() + static_cast<std::ptrdiff_t>(step.position), n, samples + filled);
       step.position += n;
       filled += n;

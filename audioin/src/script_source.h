@@ -26,9 +26,9 @@ class ScriptSource : public Source {
   bool takeSamples(script::Step& step, std::int16_t* samples, std::uint32_t capacity, std::uint32_t& filled);
 
   std::uint32_t rate_;
-  Pacer pacer_;                    // the idle silence
+  Pacer pacer_;                      // the idle silence
   std::uint64_t idleDelivered_ = 0;  // idle silence since the pacer's restart
-  bool stopping_ = false;          // guarded by the script's mutex
+  bool stopping_ = false;            // guarded by the script's mutex
 };
 
 }  // namespace kiv::audioin

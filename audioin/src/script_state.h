@@ -24,9 +24,9 @@ struct Step {
   Kind kind = Kind::Samples;
   std::vector<std::int16_t> samples;  // Samples: what is left of them, from `position`
   std::size_t position = 0;
-  std::uint64_t remaining = 0;  // Silence, bounded File: samples left
-  bool bounded = false;         // File: only `remaining` samples of it
-  std::string path;             // File
+  std::uint64_t remaining = 0;              // Silence, bounded File: samples left
+  bool bounded = false;                     // File: only `remaining` samples of it
+  std::string path;                         // File
   std::unique_ptr<AudioFileReader> reader;  // File, once reached
   std::int32_t value = 0;                   // AudioStatus, Failure
 };

@@ -13,7 +13,9 @@ namespace {
 // Faster than this would make a file source deliver seconds of audio per call.
 constexpr double kMaxSpeed = 1000.0;
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
@@ -31,10 +33,12 @@ LhsAudioInStatus parseSourceConfig(const char* audioIn, const char* audioSpeed, 
   } else if (in == "script:") {
     config.kind = SourceConfig::Kind::Script;
   } else {
-    return fail(LHS_AUDIOIN_E_SOURCE, "KIV_AUDIO_IN is '" + std::string(in) +
-                                          "'; expected nothing (the capture device), file:PATH, spool:DIR or script:");
+    return fail(LHS_AUDIOIN_E_SOURCE,
+                "KIV_AUDIO_IN is '" + std::string(in) +
+                    "'; expected nothing (the capture device), file:PATH, spool:DIR or script:");
   }
-  if ((config.kind == SourceConfig::Kind::File || config.kind == SourceConfig::Kind::Spool) && config.path.empty()) {
+  if ((config.kind == SourceConfig::Kind::File || config.kind == SourceConfig::Kind::Spool) &&
+      config.path.empty()) {
     return fail(LHS_AUDIOIN_E_SOURCE, "KIV_AUDIO_IN is '" + std::string(in) + "' and names no path");
   }
 
@@ -46,7 +50,8 @@ LhsAudioInStatus parseSourceConfig(const char* audioIn, const char* audioSpeed, 
     const double value = std::strtod(text.c_str(), &end);
     if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(value) || value <= 0.0 ||
         value > kMaxSpeed) {
-      return fail(LHS_AUDIOIN_E_SOURCE, "KIV_AUDIO_SPEED is '" + text + "'; expected a number above 0 and at most 1000");
+      return fail(LHS_AUDIOIN_E_SOURCE,
+                  "KIV_AUDIO_SPEED is '" + text + "'; expected a number above 0 and at most 1000");
     }
     config.speed = value;
   }

@@ -27,7 +27,8 @@ LhsAudioInStatus SpoolSource::open(const std::string& directory) {
 }
 
 bool SpoolSource::isTemporaryName(const std::string& name) {
-  return name.empty() || name.front() == '.' || (name.size() >= 4 && name.compare(name.size() - 4, 4, ".tmp") == 0);
+  return name.empty() || name.front() == '.' ||
+         (name.size() >= 4 && name.compare(name.size() - 4, 4, ".tmp") == 0);
 }
 
 LhsAudioInStatus SpoolSource::nextFile(std::optional<std::string>& path) const {
@@ -35,7 +36,8 @@ LhsAudioInStatus SpoolSource::nextFile(std::optional<std::string>& path) const {
   std::error_code error;
   std::filesystem::directory_iterator it(directory_, error);
   if (error) {
-    return fail(LHS_AUDIOIN_E_SOURCE, "The spool directory '" + directory_ + "' cannot be read: " + error.message());
+    return fail(LHS_AUDIOIN_E_SOURCE,
+                "The spool directory '" + directory_ + "' cannot be read: " + error.message());
   }
   std::optional<std::string> first;
   for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
@@ -45,7 +47,8 @@ LhsAudioInStatus SpoolSource::nextFile(std::optional<std::string>& path) const {
     if (!first || name < *first) first = name;
   }
   if (error) {
-    return fail(LHS_AUDIOIN_E_SOURCE, "The spool directory '" + directory_ + "' cannot be read: " + error.message());
+    return fail(LHS_AUDIOIN_E_SOURCE,
+                "The spool directory '" + directory_ + "' cannot be read: " + error.message());
   }
   if (first) path = (std::filesystem::path(directory_) / *first).string();
   return LHS_AUDIOIN_OK;
@@ -58,8 +61,8 @@ LhsAudioInStatus SpoolSource::finishCurrent() {
   std::error_code error;
   // Gone already is fine: someone took it back after it was played.
   if (!std::filesystem::remove(path, error) && error) {
-    return fail(LHS_AUDIOIN_E_SOURCE, "The played file '" + path + "' cannot be removed from the spool: " +
-                                          error.message());
+    return fail(LHS_AUDIOIN_E_SOURCE,
+                "The played file '" + path + "' cannot be removed from the spool: " + error.message());
   }
   return LHS_AUDIOIN_OK;
 }

@@ -37,7 +37,8 @@ std::string statusText(LhsAudioInStatus status);
 // Reads until `total` samples have come, `chunk` at most per call; stops early on a failing
 // call or an audio status other than 0, which it stores.
 std::vector<std::int16_t> readSamples(LhsAudioInHandle handle, std::size_t total, std::uint32_t chunk,
-                                      LhsAudioInStatus* failure = nullptr, std::int32_t* audioStatus = nullptr);
+                                      LhsAudioInStatus* failure = nullptr,
+                                      std::int32_t* audioStatus = nullptr);
 
 // Root mean square of samples [begin, end).
 double rms(const std::vector<std::int16_t>& samples, std::size_t begin, std::size_t end);

@@ -47,11 +47,16 @@ struct RejectedCase {
 
 TEST(SourceConfig, RejectsWhatCannotBeUsedAndSaysWhy) {
   const RejectedCase cases[] = {
-      {"microphone", nullptr, "'microphone'"}, {"file:", nullptr, "names no path"},
-      {"spool:", nullptr, "names no path"},    {"script:now", nullptr, "'script:now'"},
-      {"FILE:a.wav", nullptr, "'FILE:a.wav'"}, {"file:a.wav", "0", "KIV_AUDIO_SPEED is '0'"},
-      {"file:a.wav", "-2", "'-2'"},            {"file:a.wav", "fast", "'fast'"},
-      {"file:a.wav", "3x", "'3x'"},            {"file:a.wav", "nan", "'nan'"},
+      {"microphone", nullptr, "'microphone'"},
+      {"file:", nullptr, "names no path"},
+      {"spool:", nullptr, "names no path"},
+      {"script:now", nullptr, "'script:now'"},
+      {"FILE:a.wav", nullptr, "'FILE:a.wav'"},
+      {"file:a.wav", "0", "KIV_AUDIO_SPEED is '0'"},
+      {"file:a.wav", "-2", "'-2'"},
+      {"file:a.wav", "fast", "'fast'"},
+      {"file:a.wav", "3x", "'3x'"},
+      {"file:a.wav", "nan", "'nan'"},
       {"file:a.wav", "1e9", "'1e9'"},
   };
   for (const RejectedCase& c : cases) {

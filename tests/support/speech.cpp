@@ -64,8 +64,8 @@ bool synthesizeSpanish(const std::string& latin1Text, const std::string& path, c
   ::close(fd);
   bool spoken = writeText(textPath, latin1ToUtf8(latin1Text));
   // -b 1: the text is UTF-8; -f: read it from the file, so that no word is taken for an option.
-  spoken = spoken && runProgram({"espeak-ng", "-v", voice, "-s", std::to_string(wordsPerMinute), "-b", "1", "-w", path,
-                                 "-f", textPath});
+  spoken = spoken && runProgram({"espeak-ng", "-v", voice, "-s", std::to_string(wordsPerMinute), "-b", "1",
+                                 "-w", path, "-f", textPath});
   ::unlink(textPath.c_str());
   return spoken;
 }

@@ -7,8 +7,8 @@ namespace kiv::test {
 
 // Speaks an ISO 8859-1 text with espeak-ng into a WAV file (22050 Hz mono). The text goes to
 // espeak-ng as a file, never through a shell. False when espeak-ng fails or is missing.
-bool synthesizeSpanish(const std::string& latin1Text, const std::string& path, const std::string& voice = "es",
-                       int wordsPerMinute = 140);
+bool synthesizeSpanish(const std::string& latin1Text, const std::string& path,
+                       const std::string& voice = "es", int wordsPerMinute = 140);
 
 // Speaks the text into a spool directory (KIV_AUDIO_IN=spool:DIR): the file is written under
 // a temporary name and renamed into place once complete. `fileName` empty: the next name of
