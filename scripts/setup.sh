@@ -8,7 +8,7 @@ packages="
   clang libclang-rt-14-dev llvm clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
-  portaudio19-dev libsndfile1-dev libsamplerate0-dev
+  portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsamplerate0-dev
   espeak-ng sox
   libcli11-dev libncurses-dev
 "
