@@ -1,6 +1,9 @@
 #ifndef KIVAPI_HASH_TABLE_H
 #define KIVAPI_HASH_TABLE_H
 
+#include <cstddef>
+#include <new>
+
 #include "kivApi/export.h"
 
 // The one container of the library: a chained hash table of items keyed by a short text or
@@ -23,13 +26,22 @@ class KIVAPI_EXPORT KivHashTableItem {
   KivHashTableItem& operator=(const KivHashTableItem& other);
   virtual ~KivHashTableItem();
 
-  // The numeric key and the chain link come first, so walking a chain reads one cache line
-  // of each item.
-  unsigned int hashKey;         // hash of key for items added by text, else the number
+  // Tables make and destroy items by the ten thousand: items of the typed tables' pointer
+  // item size come from a pool of equal blocks, other sizes from the global heap. The plain
+  // form throws std::bad_alloc when memory runs out, the nothrow form gives null.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void operator delete(void*, void*) noexcept {}
+
+  // Field order is for speed: walking a chain reads chainNext and hashKey, and a hit reads
+  // the start of key; all three lie together so that one cache line of the item serves.
   KivHashTableItem* chainNext;  // next item of the same bucket, or null
+  unsigned int hashKey;         // hash of key for items added by text, else the number
+  char key[kKeySize];           // set only when the item is added by text
   KivHashTableItem* next;       // next in insertion order (the table's sentinel after the last)
   KivHashTableItem* prev;       // previous in insertion order (the sentinel before the first)
-  char key[kKeySize];           // set only when the item is added by text
 };
 
 class KIVAPI_EXPORT KivHashTable {

@@ -1,5 +1,7 @@
 #include "kivApi/hash_table.h"
 
+#include "containers/item_pool.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,6 +20,33 @@ inline unsigned char lowerAscii(unsigned char byte) {
   return static_cast<unsigned char>(static_cast<unsigned char>(byte - 'A') < 26u ? byte + ('a' - 'A') : byte);
 }
 
+// The text hash: h = h * 33 + the byte with A-Z folded to a-z, over the key's first 63 bytes.
+inline unsigned int hashText(const char* key) {
+  unsigned int hash = 0;
+  for (int i = 0; i < kMaxKeyLength && key[i] != '\0'; ++i) {
+    hash = hash * 33u + lowerAscii(static_cast<unsigned char>(key[i]));
+  }
+  return hash;
+}
+
+// Whether key, cut to 63 bytes, equals the stored key.
+inline bool sameText(const char* key, const char* stored) {
+  for (int i = 0; i < kMaxKeyLength; ++i) {
+    if (key[i] != stored[i]) return false;
+    if (key[i] == '\0') return true;
+  }
+  return true;
+}
+
+inline bool sameTextIgnoringCase(const char* key, const char* stored) {
+  for (int i = 0; i < kMaxKeyLength; ++i) {
+    const unsigned char a = lowerAscii(static_cast<unsigned char>(key[i]));
+    if (a != lowerAscii(static_cast<unsigned char>(stored[i]))) return false;
+    if (a == '\0') return true;
+  }
+  return true;
+}
+
 __extension__ typedef unsigned __int128 Unsigned128;
 
 unsigned long long reciprocalOf(int divisor) { return ~0ULL / static_cast<unsigned int>(divisor) + 1; }
@@ -32,10 +61,10 @@ Bucket* allocateBuckets(int bucketCount) {
 
 // ---- items ----
 
-KivHashTableItem::KivHashTableItem() : hashKey(0), chainNext(nullptr), next(nullptr), prev(nullptr), key() {}
+KivHashTableItem::KivHashTableItem() : chainNext(nullptr), hashKey(0), key(), next(nullptr), prev(nullptr) {}
 
 KivHashTableItem::KivHashTableItem(const KivHashTableItem& other)
-    : hashKey(other.hashKey), chainNext(other.chainNext), next(other.next), prev(other.prev), key() {
+    : chainNext(other.chainNext), hashKey(other.hashKey), key(), next(other.next), prev(other.prev) {
   std::memcpy(key, other.key, sizeof key);
 }
 
@@ -51,6 +80,20 @@ KivHashTableItem& KivHashTableItem::operator=(const KivHashTableItem& other) {
 }
 
 KivHashTableItem::~KivHashTableItem() = default;
+
+void* KivHashTableItem::operator new(std::size_t size) {
+  void* block = kiv::containers::allocateItem(size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void* KivHashTableItem::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return kiv::containers::allocateItem(size);
+}
+
+void KivHashTableItem::operator delete(void* block, std::size_t size) noexcept {
+  kiv::containers::releaseItem(block, size);
+}
 
 // ---- construction ----
 
@@ -78,13 +121,7 @@ KivHashTable::~KivHashTable() {
 
 // ---- hashing and comparing ----
 
-unsigned int KivHashTable::_Hash(const char* key) {
-  unsigned int hash = 0;
-  for (int i = 0; i < kMaxKeyLength && key[i] != '\0'; ++i) {
-    hash = hash * 33u + lowerAscii(static_cast<unsigned char>(key[i]));
-  }
-  return hash;
-}
+unsigned int KivHashTable::_Hash(const char* key) { return hashText(key); }
 
 // hash % bucketCount, from the precomputed reciprocal: two multiplications instead of a
 // division, exact for every 32-bit hash and bucket count.
@@ -96,14 +133,7 @@ unsigned int KivHashTable::_Bucket(unsigned int hash) const {
 
 bool KivHashTable::_KeyCompare(const KivHashTableItem* item, unsigned int hash, const char* key) const {
   if (item->hashKey != hash) return false;
-  const char* stored = item->key;
-  if (caseSensitive) return std::strncmp(key, stored, kMaxKeyLength) == 0;
-  for (int i = 0; i < kMaxKeyLength; ++i) {
-    const unsigned char a = lowerAscii(static_cast<unsigned char>(key[i]));
-    if (a != lowerAscii(static_cast<unsigned char>(stored[i]))) return false;
-    if (a == '\0') return true;
-  }
-  return true;
+  return caseSensitive ? sameText(key, item->key) : sameTextIgnoringCase(key, item->key);
 }
 
 // ---- adding ----
@@ -199,7 +229,7 @@ void KivHashTable::_SetBucketCount(int newCount) {
 
 KivHashTableItem* KivHashTable::Lookup(const char* key) const {
   if (key == nullptr || buckets == nullptr) return nullptr;
-  const unsigned int hash = _Hash(key);
+  const unsigned int hash = hashText(key);
   for (KivHashTableItem* item = buckets[_Bucket(hash)]; item != nullptr; item = item->chainNext) {
     // No two items share a hash, so the first with this hash decides.
     if (item->hashKey == hash) return _KeyCompare(item, hash, key) ? item : nullptr;
