@@ -15,6 +15,11 @@
  * source can be made to fail too. A failed call changes nothing: after a failed close the
  * input is still open. The script is process-wide and outlives inputs; every function is
  * safe to call from any thread while another reads.
+ *
+ * The capture device failing mid-utterance, for example:
+ *   kivAudioInScriptQueueFile("hola.wav", 8000);                  the first half second at 16 kHz
+ *   kivAudioInScriptQueueAudioStatus(LHS_AUDIO_HARDWARE_OVERRUN);  then the device fails
+ * or kivAudioInScriptQueueFailure(LHS_AUDIOIN_E_DEVICE) for a failing call instead.
  */
 
 #include <stdint.h>

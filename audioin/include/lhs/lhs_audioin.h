@@ -12,7 +12,10 @@
  *                    order), played and then removed, with at least one second of silence
  *                    before each. Names that begin with "." or end in ".tmp" are never
  *                    touched: a writer writes its file under such a name and renames it into
- *                    place when it is complete. DIR must exist and be writable.
+ *                    place when it is complete. DIR must exist and be writable. A file
+ *                    cut off by closing the input stays, and plays from its start at the
+ *                    next opening; one that cannot be read is removed and fails the read
+ *                    (LHS_AUDIOIN_E_FILE), and the spool goes on after it.
  *   script:          the scripted source of tests (lhs/kiv_audioin_script.h)
  * File sources are paced in real time; KIV_AUDIO_SPEED=N (a number above 0) plays them N
  * times faster. Audio files of any format that libsndfile reads (WAV, AIFF, FLAC, Ogg
