@@ -32,7 +32,8 @@ std::string toneFile(int rate, int channels) {
   const auto frames = static_cast<std::size_t>(kSeconds * rate);
   std::vector<float> data(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < data.size(); ++i) {
-    data[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i / channels) / rate));
+    data[i] = 0.5f * static_cast<float>(
+                         std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i / channels) / rate));
   }
   sf_writef_float(file, data.data(), static_cast<sf_count_t>(frames));
   sf_close(file);
@@ -50,8 +51,8 @@ void decodeFile(benchmark::State& state, int rate, int channels) {
     }
     while (!reader.finished()) benchmark::DoNotOptimize(reader.read(buffer.data(), 800));
   }
-  state.counters["audio_s_per_s"] = benchmark::Counter(kSeconds * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+  state.counters["audio_s_per_s"] =
+      benchmark::Counter(kSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   ::unlink(path.c_str());
 }
 
@@ -86,5 +87,3 @@ BENCHMARK(BM_CaptureAtTheOpenedRate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CaptureConvertedFrom48kStereo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
