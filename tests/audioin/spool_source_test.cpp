@@ -58,6 +58,26 @@ TEST_F(Spool, PlaysCompleteFilesInNameOrderWithSilenceBetweenAndRemovesThem) {
   EXPECT_TRUE(exists("spool/e.wav.tmp"));
 }
 
+TEST_F(Spool, FileCutOffByClosingStaysAndPlaysWholeAtTheNextOpening) {
+  std::filesystem::remove_all("cut");
+  std::filesystem::create_directory("cut");
+  writeTone("cut/long.wav", kWav, 16000, 1, 2.0, 0.5);
+  ::setenv("KIV_AUDIO_IN", "spool:cut", 1);
+  ::setenv("KIV_AUDIO_SPEED", "100", 1);
+  openAndStart(16000);
+  // The second of silence before it, and half a second of it.
+  EXPECT_EQ(soundStretches(readSamples(handle_, 24000, 1600)).size(), 1u);
+  ASSERT_EQ(lhs_audioinClose(&handle_), LHS_AUDIOIN_OK);
+  EXPECT_TRUE(exists("cut/long.wav"));
+
+  openAndStart(16000);
+  const std::vector<std::int16_t> samples = readSamples(handle_, 16000 * 4, 1600);
+  const std::vector<Stretch> sound = soundStretches(samples);
+  ASSERT_EQ(sound.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(sound[0].end - sound[0].begin), 32000.0, 20.0);
+  EXPECT_FALSE(exists("cut/long.wav"));
+}
+
 TEST_F(Spool, FileThatCannotBeReadFailsTheReadAndLeavesTheSpool) {
   std::filesystem::remove_all("failing");
   std::filesystem::create_directory("failing");
