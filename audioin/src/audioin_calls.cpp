@@ -131,6 +131,8 @@ LhsAudioInStatus getSamples(LhsAudioInHandle handle, std::uint32_t* count, void*
       return fail(LHS_AUDIOIN_E_OUT_OF_ORDER, "Samples were asked for before the audio input was started");
   }
   const std::lock_guard reading(input->reading);
+  // Closed on another thread between finding the input and getting here.
+  if (input->source == nullptr) return invalidHandle(handle);
   std::uint32_t delivered = 0;
   std::int32_t status = LHS_AUDIO_SAMPLES;
   const LhsAudioInStatus result =

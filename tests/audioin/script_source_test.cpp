@@ -255,8 +255,10 @@ TEST_F(Script, ReaderOnAnotherThreadGetsWhatIsQueuedWhileItWaits) {
 }
 
 TEST_F(Script, StopAndCloseFromAnotherThreadWakeAWaitingReader) {
-  for (const bool closing : {false, true}) {
-    SCOPED_TRACE(closing ? "close" : "stop");
+  // Many rounds, so that the call also meets the reader at every step of its way in.
+  for (int round = 0; round < 50; ++round) {
+    const bool closing = round % 2 == 1;
+    SCOPED_TRACE(testing::Message() << (closing ? "close" : "stop") << " round " << round);
     kivAudioInScriptReset();
     openAndStart(16000);
     std::thread reader([&] {
