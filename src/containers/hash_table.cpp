@@ -20,13 +20,31 @@ inline unsigned char lowerAscii(unsigned char byte) {
   return static_cast<unsigned char>(static_cast<unsigned char>(byte - 'A') < 26u ? byte + ('a' - 'A') : byte);
 }
 
-// The text hash: h = h * 33 + the byte with A-Z folded to a-z, over the key's first 63 bytes.
-inline unsigned int hashText(const char* key) {
+struct HashedText {
+  unsigned int hash;
+  int length;  // of the key as the table sees it: 63 bytes at most
+};
+
+// The text hash: h = h * 33 + the byte with A-Z folded to a-z, over the key's first 63
+// bytes. Four bytes a step give the same value with a quarter of the dependent
+// multiplications; no byte past the terminator is read.
+inline HashedText hashText(const char* key) {
   unsigned int hash = 0;
-  for (int i = 0; i < kMaxKeyLength && key[i] != '\0'; ++i) {
-    hash = hash * 33u + lowerAscii(static_cast<unsigned char>(key[i]));
+  int i = 0;
+  for (; i + 4 <= kMaxKeyLength; i += 4) {
+    const unsigned int b0 = lowerAscii(static_cast<unsigned char>(key[i]));
+    if (b0 == 0) return {hash, i};
+    const unsigned int b1 = lowerAscii(static_cast<unsigned char>(key[i + 1]));
+    if (b1 == 0) return {hash * 33u + b0, i + 1};
+    const unsigned int b2 = lowerAscii(static_cast<unsigned char>(key[i + 2]));
+    if (b2 == 0) return {hash * 1089u + b0 * 33u + b1, i + 2};
+    const unsigned int b3 = lowerAscii(static_cast<unsigned char>(key[i + 3]));
+    if (b3 == 0) return {hash * 35937u + b0 * 1089u + b1 * 33u + b2, i + 3};
+    hash = hash * 1185921u + b0 * 35937u + b1 * 1089u + b2 * 33u + b3;
   }
-  return hash;
+  for (; i < kMaxKeyLength && key[i] != '\0'; ++i)
+    hash = hash * 33u + lowerAscii(static_cast<unsigned char>(key[i]));
+  return {hash, i};
 }
 
 // Whether key, cut to 63 bytes, equals the stored key.
@@ -121,11 +139,11 @@ KivHashTable::~KivHashTable() {
 
 // ---- hashing and comparing ----
 
-unsigned int KivHashTable::_Hash(const char* key) { return hashText(key); }
+unsigned int KivHashTable::_Hash(const char* key) { return hashText(key).hash; }
 
 // hash % bucketCount, from the precomputed reciprocal: two multiplications instead of a
 // division, exact for every 32-bit hash and bucket count.
-unsigned int KivHashTable::_Bucket(unsigned int hash) const {
+inline unsigned int KivHashTable::_Bucket(unsigned int hash) const {
   const unsigned long long fraction = bucketReciprocal * hash;
   return static_cast<unsigned int>(
       (static_cast<Unsigned128>(fraction) * static_cast<unsigned int>(bucketCount)) >> 64);
@@ -140,16 +158,10 @@ bool KivHashTable::_KeyCompare(const KivHashTableItem* item, unsigned int hash, 
 
 bool KivHashTable::Add(const char* key, KivHashTableItem* item, bool replace) {
   if (key == nullptr || item == nullptr || buckets == nullptr) return false;
-  // Hash and copy in one pass; the key may be the item's own key buffer.
-  unsigned int hash = 0;
-  int length = 0;
-  for (; length < kMaxKeyLength && key[length] != '\0'; ++length) {
-    const unsigned char byte = static_cast<unsigned char>(key[length]);
-    item->key[length] = static_cast<char>(byte);
-    hash = hash * 33u + lowerAscii(byte);
-  }
-  item->key[length] = '\0';
-  item->hashKey = hash;
+  const HashedText text = hashText(key);
+  std::memmove(item->key, key, static_cast<std::size_t>(text.length));  // key may be item->key itself
+  item->key[text.length] = '\0';
+  item->hashKey = text.hash;
   return _Add(item, replace);
 }
 
@@ -229,10 +241,14 @@ void KivHashTable::_SetBucketCount(int newCount) {
 
 KivHashTableItem* KivHashTable::Lookup(const char* key) const {
   if (key == nullptr || buckets == nullptr) return nullptr;
-  const unsigned int hash = hashText(key);
-  for (KivHashTableItem* item = buckets[_Bucket(hash)]; item != nullptr; item = item->chainNext) {
-    // No two items share a hash, so the first with this hash decides.
-    if (item->hashKey == hash) return _KeyCompare(item, hash, key) ? item : nullptr;
+  const HashedText text = hashText(key);
+  for (KivHashTableItem* item = buckets[_Bucket(text.hash)]; item != nullptr; item = item->chainNext) {
+    if (item->hashKey != text.hash) continue;
+    // No two items share a hash, so the first with this hash decides. The length is known,
+    // so a case-sensitive comparison is one memcmp, terminator included.
+    if (!caseSensitive) return sameTextIgnoringCase(key, item->key) ? item : nullptr;
+    const int compared = text.length < kMaxKeyLength ? text.length + 1 : kMaxKeyLength;
+    return std::memcmp(key, item->key, static_cast<std::size_t>(compared)) == 0 ? item : nullptr;
   }
   return nullptr;
 }

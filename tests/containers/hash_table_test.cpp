@@ -98,6 +98,23 @@ TEST(HashTable, TextKeysAreStoredUnderTheirCaseFoldedHash) {
   EXPECT_EQ(table.Lookup("\xE1rbol"), nullptr) << "only A-Z fold";
 }
 
+TEST(HashTable, EveryKeyLengthHashesAndMatchesByTheSameRule) {
+  KivHashTable table;
+  std::string key;
+  for (int length = 0; length <= 70; ++length) {
+    auto* item = new CountedItem;
+    ASSERT_TRUE(table.Add(key.c_str(), item, false)) << length;
+    const std::string kept = key.substr(0, 63);
+    EXPECT_EQ(item->hashKey, referenceHash(kept)) << length;
+    EXPECT_EQ(std::string(item->key), kept);
+    EXPECT_EQ(table.Lookup(key.c_str()), item) << length;
+    const std::string longer = key + "!";
+    EXPECT_EQ(table.Lookup(longer.c_str()) == item, length >= 63) << length;
+    EXPECT_TRUE(table.Remove(key.c_str(), true));
+    key += static_cast<char>("AbCdEfGhIj"[length % 10]);
+  }
+}
+
 TEST(HashTable, CaseVariantsAreOneKeyForAddingEvenWhenCaseSensitive) {
   KivHashTable table;
   auto* upper = new CountedItem;
