@@ -7,8 +7,10 @@ namespace kiv::engine {
 namespace {
 
 constexpr int kFrameMs = 10;
-constexpr int kMaxGapFrames = 8;           // a short dip inside a sound does not break it
-constexpr std::int32_t kHysteresis = 300;  // speech ends 3 dB below the level that started it
+constexpr int kMaxGapFrames = 8;               // a short dip inside a sound does not break it
+constexpr std::int32_t kHysteresis = 300;      // speech ends 3 dB below the level that started it
+constexpr std::int32_t kFloorRise = 100;       // the floor climbs 1/100 of the way each quiet frame
+constexpr std::int32_t kFloorRiseLoud = 1000;  // and 1/1000 through a loud one
 
 }  // namespace
 
@@ -35,23 +37,24 @@ FrameEvent Endpointer::processFrame(const std::int16_t* samples, int count) {
   if (!settings_.enabled) return FrameEvent::None;
 
   if (!inSpeech_) {
+    // The noise floor follows the signal outside speech: down at once, up slowly (and more
+    // slowly still through loud frames), so that a steady noise becomes the floor and the
+    // start of a word does not.
     const bool loud = e >= threshold();
+    if (!floorSet_ || e < noiseFloor_) {
+      noiseFloor_ = e;
+      floorSet_ = true;
+    } else {
+      const std::int32_t rise = loud ? kFloorRiseLoud : kFloorRise;
+      noiseFloor_ += (e - noiseFloor_ + rise - 1) / rise;
+    }
     if (loud) {
       if (runLoud_ == 0) runStart_ = frame;
       ++runLoud_;
       runGap_ = 0;
-    } else {
-      // The noise floor follows quiet frames: down at once, up slowly.
-      if (!floorSet_ || e < noiseFloor_) {
-        noiseFloor_ = e;
-        floorSet_ = true;
-      } else {
-        noiseFloor_ += (e - noiseFloor_) / 50;
-      }
-      if (runLoud_ > 0 && ++runGap_ > kMaxGapFrames) {
-        runLoud_ = 0;
-        runGap_ = 0;
-      }
+    } else if (runLoud_ > 0 && ++runGap_ > kMaxGapFrames) {
+      runLoud_ = 0;
+      runGap_ = 0;
     }
     if (runLoud_ > 0 && runLoud_ * kFrameMs >= std::max(settings_.minSpeechMs, kFrameMs)) {
       inSpeech_ = true;
@@ -80,7 +83,8 @@ FrameEvent Endpointer::processFrame(const std::int16_t* samples, int count) {
   FrameEvent ended = FrameEvent::None;
   if (settings_.endpointing && quietMs >= std::max(settings_.trailingSilenceMs, kFrameMs)) {
     ended = FrameEvent::SpeechEndedByFrontEnd;
-  } else if ((settings_.recognizerTimeoutMs > 0 && quietMs >= settings_.recognizerTimeoutMs) ||
+  } else if ((!settings_.endpointing && settings_.recognizerTimeoutMs > 0 &&
+              quietMs >= settings_.recognizerTimeoutMs) ||
              (frame - speechStart_ + 1) * kFrameMs >= settings_.maxUtteranceMs) {
     ended = FrameEvent::SpeechEndedByTimeout;  // the recogniser's own limits
   }

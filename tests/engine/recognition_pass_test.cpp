@@ -1,0 +1,260 @@
+// A pass through the whole chain with a stand-in decoder: the front end finds the utterance,
+// the jump-back buffer adds its lead-in, the recogniser decodes it against the active rules
+// on its own thread, and the result ends the pass.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "engine_test_support.h"
+#include "recogniser_backend.h"
+#include "signals.h"
+
+namespace kiv::test {
+namespace {
+
+using engine::ContextGraph;
+using engine::Hypothesis;
+
+// Recognises every active rule, best first in rule order (the words of its arcs in order),
+// and remembers what it was given.
+struct Seen {
+  std::mutex lock;
+  std::condition_variable changed;
+  ContextGraph context;
+  std::vector<bool> active;
+  std::size_t samples = 0;
+  int decodes = 0;
+  bool hold = false;  // decode waits until released
+};
+
+class StandInDecoder : public engine::UtteranceDecoder {
+ public:
+  explicit StandInDecoder(Seen* seen) : seen_(seen) {}
+  bool load(const ContextGraph& context, std::string*) override {
+    std::lock_guard<std::mutex> guard(seen_->lock);
+    seen_->context = context;
+    return true;
+  }
+  void setActiveRules(const std::vector<bool>& active) override {
+    std::lock_guard<std::mutex> guard(seen_->lock);
+    seen_->active = active;
+  }
+  std::vector<Hypothesis> decode(const std::int16_t*, std::size_t count, std::size_t) override {
+    std::unique_lock<std::mutex> guard(seen_->lock);
+    seen_->changed.wait(guard, [&] { return !seen_->hold; });
+    seen_->samples = count;
+    ++seen_->decodes;
+    std::vector<Hypothesis> found;
+    for (std::size_t r = 0; r < seen_->active.size(); ++r) {
+      if (!seen_->active[r]) continue;
+      Hypothesis h;
+      h.rule = static_cast<int>(r);
+      for (const auto& arc : seen_->context.rules[r].arcs) {
+        if (arc.word >= 0) h.words.push_back(arc.word);
+      }
+      h.confidence = 7000 - 1000 * static_cast<std::uint32_t>(found.size());
+      found.push_back(h);
+    }
+    return found;
+  }
+
+ private:
+  Seen* seen_;
+};
+
+const char* kModelDescriptor = "backend = pocketsphinx\n";
+
+class RecognitionPass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::setDecoderFactory([this](const engine::DecoderSettings&, std::string*) {
+      return std::make_unique<StandInDecoder>(&seen);
+    });
+    session.open(kModelDescriptor, dialogGrammar("Maria", {{"maria-u1", "hola amigo"},
+                                                           {"maria-u2",
+                                                            "buenos d\xED"
+                                                            "as"}}));
+  }
+  void TearDown() override {
+    release();
+    session.close();
+    engine::setDecoderFactory(nullptr);
+  }
+
+  void release() {
+    std::lock_guard<std::mutex> guard(seen.lock);
+    seen.hold = false;
+    seen.changed.notify_all();
+  }
+
+  // Feeds the signal in chunks as the loop does, collecting the events; stops at the end of
+  // the pass or of the signal.
+  std::vector<uint32_t> feed(const std::vector<int16_t>& signal, bool* stopped = nullptr) {
+    std::vector<uint32_t> events;
+    const std::size_t chunk = 1599;
+    for (std::size_t at = 0; at < signal.size(); at += chunk) {
+      const std::size_t n = std::min(chunk, signal.size() - at);
+      EXPECT_EQ(
+          lhs_asrAudioSourceSupplyData(session.audioSource, signal.data() + at, static_cast<uint32_t>(n * 2)),
+          LHS_OK);
+      uint32_t e = 0;
+      int32_t stop = 0;
+      int32_t need = 0;
+      while (stop == 0 && need == 0) {
+        EXPECT_EQ(lhs_asrAudioSourceAdvance(session.audioSource, &e, &stop, &need), LHS_OK);
+        if (e != 0) events.push_back(e);
+      }
+      if (stop != 0) {
+        if (stopped != nullptr) *stopped = true;
+        return events;
+      }
+    }
+    return events;
+  }
+
+  static std::vector<int16_t> answer() {
+    return SignalBuilder().silence(600).tone(700, -20.0).silence(1500).samples();
+  }
+
+  Seen seen;
+  Session session;
+};
+
+TEST_F(RecognitionPass, AnUtteranceGivesSpeechTrailingSilenceAndAResultThatEndsThePass) {
+  ASSERT_EQ(session.activate({"maria-u2"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  bool stopped = false;
+  const auto events = feed(answer(), &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(events,
+            (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED, LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
+  const ReadResult read = readResult(session.recognizer);
+  EXPECT_EQ(read.texts, (std::vector<std::string>{"buenos d\xED"
+                                                  "as"}));
+  EXPECT_EQ(read.confidences, (std::vector<uint32_t>{7000}));
+  EXPECT_EQ(read.type, LHS_RESULT_RECOGNISED);
+  // 300 ms of lead-in, 700 ms of tone, 300 ms of trailing silence.
+  EXPECT_EQ(seen.samples, static_cast<std::size_t>(16000 * 13 / 10));
+}
+
+TEST_F(RecognitionPass, AnActivationTakesEffectFromTheNextPass) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  const auto signal = answer();
+  feed(std::vector<int16_t>(signal.begin(), signal.begin() + 16000));  // into the tone
+  ASSERT_EQ(session.activate({"maria-u2"}), LHS_OK);
+  bool stopped = false;
+  feed(std::vector<int16_t>(signal.begin() + 16000, signal.end()), &stopped);
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola amigo"}));
+  EXPECT_EQ(seen.active, (std::vector<bool>{true, false}));
+
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  feed(signal);
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"buenos d\xED"
+                                                                            "as"}));
+}
+
+TEST_F(RecognitionPass, WithNoLabelActiveTheResultIsEmptyAndNothingIsDecoded) {
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  bool stopped = false;
+  const auto events = feed(answer(), &stopped);
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(events.back(), static_cast<uint32_t>(LHS_EVENT_RESULT));
+  EXPECT_TRUE(readResult(session.recognizer).texts.empty());
+  EXPECT_EQ(seen.decodes, 0);
+}
+
+TEST_F(RecognitionPass, SilenceAloneOnlyAsksForMoreAudio) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  bool stopped = false;
+  EXPECT_TRUE(feed(SignalBuilder().noise(3000, -60.0).samples(), &stopped).empty());
+  EXPECT_FALSE(stopped);
+  int32_t level = 0;
+  ASSERT_EQ(lhs_asrFxGetEnergyLevel(session.fx, &level), LHS_OK);
+  EXPECT_NEAR(level, -6000, 100);
+}
+
+// The loop never waits for a slow search: it is asked for more audio, and the result comes
+// at a later step.
+TEST_F(RecognitionPass, ASlowDecodeDoesNotHoldTheAdvanceStep) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  seen.hold = true;
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  bool stopped = false;
+  const auto events = feed(answer(), &stopped);
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(events, (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED, LHS_EVENT_TS_FX_DETECTED}));
+  release();
+  uint32_t e = 0;
+  int32_t stop = 0;
+  int32_t need = 0;
+  ASSERT_EQ(lhs_asrAudioSourceSupplyData(session.audioSource, answer().data(), 320), LHS_OK);
+  for (int i = 0; i < 1000 && stop == 0; ++i) {
+    ASSERT_EQ(lhs_asrAudioSourceAdvance(session.audioSource, &e, &stop, &need), LHS_OK);
+  }
+  EXPECT_EQ(e, static_cast<uint32_t>(LHS_EVENT_RESULT));
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola amigo"}));
+}
+
+TEST_F(RecognitionPass, ABreakDuringTheDecodeDropsItsResult) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  seen.hold = true;
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  feed(answer());
+  ASSERT_EQ(lhs_asrAudioSourceBreak(session.audioSource), LHS_OK);
+  release();
+  LhsHandle result{0, 0};
+  EXPECT_EQ(lhs_asrRecCreateResult(session.recognizer, &result), LHS_E_OUT_OF_ORDER);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  bool stopped = false;
+  feed(answer(), &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola amigo"}));
+}
+
+TEST_F(RecognitionPass, AClippedSignalIsReportedAsAPoorMicrophone) {
+  const LhsParam reports[] = {{LHS_FX_ABNORMAL_REPORTS, 1}, {LHS_FX_GAIN_REQUESTS, 1}};
+  ASSERT_EQ(lhs_asrFxSetParamList(session.fx, reports, 2), LHS_OK);
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  const auto clipped = SignalBuilder().silence(600).tone(700, 6.0).silence(1500).samples();
+  const auto events = feed(clipped);
+  EXPECT_EQ(events, (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED, LHS_EVENT_TS_FX_DETECTED,
+                                           LHS_EVENT_GAIN_REQUEST, LHS_EVENT_ABNORMAL, LHS_EVENT_RESULT}));
+  int32_t condition = -1;
+  ASSERT_EQ(lhs_asrFxGetAbnormCondition(session.fx, &condition), LHS_OK);
+  EXPECT_EQ(condition, LHS_ABNORM_POOR_MICROPHONE);
+}
+
+TEST_F(RecognitionPass, ASoftUtteranceIsReportedAsTooSoftOnlyWhenAskedFor) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  const auto soft = SignalBuilder().silence(600).tone(700, -50.0).silence(1500).samples();
+  const auto events = feed(soft);
+  EXPECT_EQ(events,
+            (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED, LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
+  int32_t condition = -1;
+  ASSERT_EQ(lhs_asrFxGetAbnormCondition(session.fx, &condition), LHS_OK);
+  EXPECT_EQ(condition, LHS_ABNORM_SIGNAL_TOO_SOFT);
+}
+
+TEST_F(RecognitionPass, TheNBestLengthBoundsTheResult) {
+  ASSERT_EQ(session.activate({"maria-u1", "maria-u2"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  feed(answer());
+  const ReadResult both = readResult(session.recognizer);
+  EXPECT_EQ(both.texts.size(), 2u);
+  EXPECT_EQ(both.confidences, (std::vector<uint32_t>{7000, 6000}));
+  const LhsParam one[] = {{LHS_REC_NBEST, 1}};
+  ASSERT_EQ(lhs_asrRecSetParamList(session.recognizer, one, 1), LHS_OK);
+  ASSERT_EQ(session.activate({"maria-u1", "maria-u2"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  feed(answer());
+  EXPECT_EQ(readResult(session.recognizer).texts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kiv::test
