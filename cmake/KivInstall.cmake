@@ -5,7 +5,8 @@ install(TARGETS kivApi kivEngine kivAudioIn EXPORT kivApiTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY include/kivApi DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES engine/include/lhs/lhs_engine.h audioin/include/lhs/lhs_audioin.h audioin/include/lhs/kiv_audioin_script.h
+install(FILES engine/include/lhs/lhs_engine.h engine/include/lhs/kiv_engine_script.h
+  audioin/include/lhs/lhs_audioin.h audioin/include/lhs/kiv_audioin_script.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lhs)
 
 install(EXPORT kivApiTargets NAMESPACE kivApi:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/kivApi)

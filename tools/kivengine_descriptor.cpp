@@ -38,19 +38,19 @@ void createParents(const std::string& path) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{"Writes (or checks) a kivEngine acoustic data descriptor"};
   kiv::engine::Descriptor descriptor;
   std::string backend = "pocketsphinx";
   std::string out;
   std::string checkPath;
-  app.add_option("--backend", backend, "recogniser backend")->check(CLI::IsMember({"pocketsphinx", "scripted"}));
+  app.add_option("--backend", backend, "recogniser backend")
+      ->check(CLI::IsMember({"pocketsphinx", "scripted"}));
   app.add_option("--model", descriptor.model, "acoustic model directory");
   app.add_option("--dictionary", descriptor.dictionary, "the model's pronunciation dictionary");
   app.add_option("--phone-model", descriptor.phoneModel, "phone language model");
-  app.add_option("--sample-rate", descriptor.sampleRate, "sampling rate in Hz")->check(CLI::Range(8000, 48000));
+  app.add_option("--sample-rate", descriptor.sampleRate, "sampling rate in Hz")
+      ->check(CLI::Range(8000, 48000));
   app.add_option("--check", checkPath, "check this descriptor instead of writing one");
   app.add_option("OUT", out, "the descriptor to write (e.g. data/vocon3200lngspe_compact.dat)");
   CLI11_PARSE(app, argc, argv);
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kivengine-descriptor: name the file to write (see --help)\n");
     return 2;
   }
-  descriptor.backend = backend == "scripted" ? kiv::engine::Backend::Scripted : kiv::engine::Backend::PocketSphinx;
+  descriptor.backend =
+      backend == "scripted" ? kiv::engine::Backend::Scripted : kiv::engine::Backend::PocketSphinx;
   const std::string text = kiv::engine::formatDescriptor(descriptor);
   kiv::engine::Descriptor reread;
   std::string error;
@@ -77,4 +78,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kivengine-descriptor: %s\n", e.what());
+    return 2;
+  }
 }
