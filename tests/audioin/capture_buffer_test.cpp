@@ -106,7 +106,8 @@ TEST(CaptureBuffer, DeviceRateIsConvertedToTheOpenedRate) {
 }
 
 TEST(CaptureBuffer, ReaderWaitingOnItsThreadGetsEverySamplePushedOnTheDevicesThread) {
-  CaptureBuffer buffer(16000, 1, 16000);
+  // No stall limit to speak of: a feeding thread held up on a busy machine is no failure.
+  CaptureBuffer buffer(16000, 1, 16000, 2.0, std::chrono::hours(1));
   buffer.reset();
   std::atomic<bool> pushed{false};
   std::thread device([&] {

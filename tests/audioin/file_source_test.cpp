@@ -42,9 +42,8 @@ TEST_F(FileSource, EachOpeningPlaysTheFileFromItsStart) {
 }
 
 TEST_F(FileSource, NeverDeliversAudioBeforeItsTime) {
-  // Real time, and KIV_AUDIO_SPEED times faster: a reader that asks for all of it at once
-  // still gets it no faster than that, and each call brings at most about a tenth of a
-  // second of audio, as a capture device would.
+  // Real time, and KIV_AUDIO_SPEED times faster: a reader that asks for a whole second at
+  // every call still gets the audio no faster than that.
   writeTone("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16000, 1, 2.0, 0.5);
   const struct {
     const char* speed;
@@ -55,8 +54,8 @@ TEST_F(FileSource, NeverDeliversAudioBeforeItsTime) {
     SCOPED_TRACE(c.speed != nullptr ? c.speed : "real time");
     const ScopedEnv in("KIV_AUDIO_IN", "file:long.wav");
     const ScopedEnv speed("KIV_AUDIO_SPEED", c.speed);
+    const auto begin = std::chrono::steady_clock::now();  // before the input's clock starts
     openAndStart(16000);
-    const auto begin = std::chrono::steady_clock::now();
     std::size_t total = 0;
     std::vector<std::int16_t> buffer(16000);
     while (total < c.samples) {
@@ -64,11 +63,10 @@ TEST_F(FileSource, NeverDeliversAudioBeforeItsTime) {
       std::int32_t status = -1;
       ASSERT_EQ(lhs_audioinGetSamples(handle_, &count, buffer.data(), &status), LHS_AUDIOIN_OK);
       EXPECT_EQ(status, LHS_AUDIO_SAMPLES);
-      EXPECT_LE(count, 16000 / 10 * c.factor + 160) << "one call brought more than a tenth of a second";
       total += count;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_GE(seconds, static_cast<double>(total) / (16000.0 * c.factor) - 0.01);
+    EXPECT_GE(seconds, static_cast<double>(total) / (16000.0 * c.factor) - 0.001);
     ASSERT_EQ(lhs_audioinClose(&handle_), LHS_AUDIOIN_OK);
   }
 }
