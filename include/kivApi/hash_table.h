@@ -46,7 +46,8 @@ class KIVAPI_EXPORT KivHashTableItem {
 
 class KIVAPI_EXPORT KivHashTable {
  public:
-  // size 0 means 10007 buckets; any other size is used as given.
+  // size 0 (or less) means 10007 buckets; any other size is used as given. The table grows
+  // on the add that finds more than two items per bucket.
   explicit KivHashTable(int size = 0, bool caseSensitive = true);
   virtual ~KivHashTable();
 
@@ -77,10 +78,10 @@ class KIVAPI_EXPORT KivHashTable {
   int Count() const;
   int BucketCount() const;
 
-  // The key texts in insertion order: an array of exactly Count() texts (no terminating
-  // null), array and texts allocated with malloc and released by the caller with free.
-  // An empty table gives an array of no entries, which is freed all the same; null only
-  // when memory runs out.
+  // The key texts in insertion order: an array of Count() texts (count them with Count();
+  // a null entry after them is not part of the contract), array and texts allocated with
+  // malloc and released by the caller with free. An empty table gives an array of no
+  // entries, which is freed all the same; null only when memory runs out.
   char** Keys() const;
 
   // Insertion order; null past either end and for an empty table.
