@@ -77,6 +77,15 @@ TEST_F(ProfilesTest, TheFirstDirectoryOfANameWinsAndLoadingAgainChangesNothing) 
   EXPECT_STREQ(KivGetCurrentProfile()->getGameName(), "first");
 }
 
+TEST_F(ProfilesTest, EveryProfileLoadsHoweverLongTheirNamesAreTogether) {
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = std::string(40, 'p') + std::to_string(i);
+    writeFile(kProfiles + name + "/profile.dat", "Name: " + name + "\n");
+  }
+  KivLoadProfiles();
+  EXPECT_EQ(KivGetProfileCount(), 40);
+}
+
 TEST_F(ProfilesTest, AProfileIsKeyedByItsNameLineAndItsStatisticsFollowIt) {
   writeFile(kProfiles + "folder/profile.dat", "Name: anna\n");
   KivLoadProfiles();
