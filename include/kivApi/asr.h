@@ -72,4 +72,12 @@ struct LanguageMapEntry {
   std::int32_t grammarForm;  // 0: a text grammar, compiled when loaded
 };
 
+// One consistent copy of the result set, taken under the result lock: count, texts and
+// confidences come from one result event.
+struct KivVoiceResultSet {
+  int count;  // valid entries, 0 to kAsrMaxResults
+  int confidences[kAsrMaxResults];
+  char texts[kAsrMaxResults][kAsrResultTextSize];  // terminated; entries past count are empty
+};
+
 #endif

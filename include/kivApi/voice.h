@@ -7,13 +7,6 @@
 // Most entries of the language map.
 inline constexpr int kKivLanguageMapSize = 100;
 
-// One consistent copy of the result set, taken under the result lock (copyResults).
-struct KivVoiceResultSet {
-  int count;  // valid entries, 0 to kAsrMaxResults
-  int confidences[kAsrMaxResults];
-  char texts[kAsrMaxResults][kAsrResultTextSize];
-};
-
 // The voice recognition controller: the language map, the engine session record with a saved
 // copy of its tuning values, and the state the host reads. One per process, kept in the
 // library state. Copying is not supported: a controller owns its records and texts alone.

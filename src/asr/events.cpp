@@ -1,0 +1,120 @@
+// The handlers of the engine's events and the input energy reading.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "asr/adapter.h"
+#include "asr/result_set.h"
+#include "asr/text16.h"
+
+namespace {
+
+constexpr const char* kNoRecognition = "--- NO RECOGNITION ---";
+// Below this confidence an entry of a doubtful result counts as not recognised.
+constexpr std::uint32_t kDoubtfulFloor = 2000;
+
+char* copyText(const char* text) {
+  const std::size_t n = std::strlen(text);
+  auto* copy = static_cast<char*>(std::malloc(n + 1));
+  if (copy != nullptr) std::memcpy(copy, text, n + 1);
+  return copy;
+}
+
+// Reads entry j's confidence and text; the text is narrowed to at most 255 bytes.
+LhsStatus readEntry(const _ASRUserData* r, std::uint32_t j, std::int32_t type, std::vector<LhsChar>* wide,
+                    char (&text)[kAsrResultTextSize], std::int32_t* confidence) {
+  std::uint32_t value = 0;
+  std::uint32_t length = 0;
+  LhsStatus status = lhs_asrResGetString(r->result, j, &value, nullptr, &length);
+  if (status != 0) return status;
+  wide->assign(static_cast<std::size_t>(length) + 1, 0);
+  status = lhs_asrResGetString(r->result, j, &value, wide->data(), &length);
+  if (status != 0) return status;
+  wide->back() = 0;  // terminated whatever the engine wrote
+  if (type == LHS_RESULT_DOUBTFUL && value < kDoubtfulFloor) value = 0;
+  kiv::asr::narrowInto(text, sizeof text, wide->data());
+  *confidence = static_cast<std::int32_t>(value);
+  return 0;
+}
+
+}  // namespace
+
+LhsStatus EventResult(_ASRUserData* r) {
+  std::uint32_t n = 0;
+  std::int32_t type = 0;
+  LhsStatus status = lhs_asrResGetNbrOfUtterances(r->result, &n);
+  if (status != 0) return status;
+  status = lhs_asrResGetType(r->result, &type);
+  if (status != 0) return status;
+
+  // The new set is read outside the lock and put in place at once, so readers wait only for
+  // the exchange of pointers. The previous results are gone even when reading fails midway:
+  // the entries read so far are the new set.
+  kiv::asr::NewResults results;
+  std::vector<LhsChar> wide;
+  char line[kAsrResultTextSize + 16];
+  // Entries past the record's 50 slots are not stored.
+  const std::uint32_t stored = n < static_cast<std::uint32_t>(kAsrMaxResults) ? n : kAsrMaxResults;
+  for (std::uint32_t j = 0; j < stored && status == 0; ++j) {
+    char text[kAsrResultTextSize];
+    std::int32_t confidence = 0;
+    status = readEntry(r, j, type, &wide, text, &confidence);
+    if (status != 0) break;
+    char* copy = copyText(text);
+    if (copy == nullptr) {
+      status = LHS_E_NO_MEMORY;
+      break;
+    }
+    results.texts[results.count] = copy;
+    results.confidences[results.count] = confidence;
+    ++results.count;
+    std::snprintf(line, sizeof line, "%s (%d)", text, confidence);
+    asrLog("EventResult", line, kAsrInfo);
+  }
+  if (n == 0) {
+    results.texts[0] = copyText(kNoRecognition);
+    results.confidences[0] = 0;
+    results.count = results.texts[0] != nullptr ? 1 : 0;
+    asrLog("EventResult", "NO RECOGNITION", kAsrInfo);
+  }
+  kiv::asr::replaceResults(r, &results);
+  return status;
+}
+
+LhsStatus EventFxAbnorm(_ASRUserData* r) {
+  std::int32_t condition = 0;
+  const LhsStatus status = lhs_asrFxGetAbnormCondition(r->fx, &condition);
+  if (status != 0) return status;
+  const char* line = "*** Invalid ***";
+  switch (condition) {
+    case LHS_ABNORM_SNR_TOO_LOW:
+      line = "SNR Too Low";
+      break;
+    case LHS_ABNORM_SIGNAL_TOO_LOW:
+      line = "Signal Too Low";
+      break;
+    case LHS_ABNORM_SIGNAL_TOO_SOFT:
+      line = "Signal Too Soft";
+      break;
+    case LHS_ABNORM_POOR_MICROPHONE:
+      line = "Poor Microphone";
+      break;
+    default:
+      break;
+  }
+  asrLog("EventFxAbnorm", line, kAsrError);
+  return 0;
+}
+
+LhsStatus EventSpeechDetected(_ASRUserData* /*userData*/) { return 0; }
+LhsStatus EventTsExDetected(_ASRUserData* /*userData*/) { return 0; }
+LhsStatus EventTsRecDetected(_ASRUserData* /*userData*/) { return 0; }
+LhsStatus EventFxGainReq(_ASRUserData* /*userData*/) { return 0; }
+
+double asrGetEnergyLevel(_ASRUserData* userData) {
+  if (userData == nullptr) return 0.0;
+  std::int32_t level = 0;
+  if (lhs_asrFxGetEnergyLevel(userData->fx, &level) != 0) return 0.0;
+  return (static_cast<double>(level) + 7200.0) / 9000.0;
+}
