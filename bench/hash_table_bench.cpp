@@ -5,12 +5,15 @@
 // table as C texts, as each is used; UnorderedMap_LookupHitFromText shows the map fed the
 // C texts that the library's callers hold.
 //
-// Compare medians of interleaved repetitions, pinned to one core, e.g.
+// The Alternating_ runs time both in turn within each iteration and report the ratio
+// directly (table time / map time); it holds up best on a busy machine. Otherwise compare
+// medians of interleaved repetitions, pinned to one core, e.g.
 //   taskset -c 2 build/bench/bench_hash_table --benchmark_repetitions=10
 //     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -194,6 +197,96 @@ void UnorderedMap_Iterate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- the same passes alternated within one run, so that both see the same machine load;
+// the counter "ratio" is the table's time over the map's ----
+
+template <class TablePass, class MapPass>
+void alternate(benchmark::State& state, TablePass tablePass, MapPass mapPass) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration tableTime{};
+  Clock::duration mapTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    tablePass();
+    const Clock::time_point middle = Clock::now();
+    mapPass();
+    const Clock::time_point end = Clock::now();
+    tableTime += middle - start;
+    mapTime += end - middle;
+  }
+  const double keys = static_cast<double>(state.iterations()) * static_cast<double>(state.range(0));
+  state.counters["table_ns"] = std::chrono::duration<double, std::nano>(tableTime).count() / keys;
+  state.counters["map_ns"] = std::chrono::duration<double, std::nano>(mapTime).count() / keys;
+  state.counters["ratio"] =
+      std::chrono::duration<double>(tableTime).count() / std::chrono::duration<double>(mapTime).count();
+}
+
+void Alternating_Add(benchmark::State& state) {
+  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
+  alternate(
+      state,
+      [&set] {
+        KivPhraseTable table;
+        fill(table, set);
+        benchmark::DoNotOptimize(table.Count());
+      },
+      [&set] {
+        Baseline map;
+        fill(map, set);
+        benchmark::DoNotOptimize(map.size());
+      });
+}
+
+void Alternating_LookupHit(benchmark::State& state) {
+  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
+  KivPhraseTable table;
+  fill(table, set);
+  Baseline map;
+  fill(map, set);
+  alternate(
+      state,
+      [&] {
+        for (const std::string& key : set.lookupOrder) benchmark::DoNotOptimize(table.Lookup(key.c_str()));
+      },
+      [&] {
+        for (const std::string& key : set.lookupOrder) benchmark::DoNotOptimize(map.find(key)->second);
+      });
+}
+
+void Alternating_LookupMiss(benchmark::State& state) {
+  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
+  KivPhraseTable table;
+  fill(table, set);
+  Baseline map;
+  fill(map, set);
+  alternate(
+      state,
+      [&] {
+        for (const std::string& key : set.missOrder) benchmark::DoNotOptimize(table.Lookup(key.c_str()));
+      },
+      [&] {
+        for (const std::string& key : set.missOrder) benchmark::DoNotOptimize(map.find(key) == map.end());
+      });
+}
+
+void Alternating_Iterate(benchmark::State& state) {
+  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
+  KivPhraseTable table;
+  fill(table, set);
+  Baseline map;
+  fill(map, set);
+  alternate(
+      state,
+      [&] {
+        for (KivPhrasePItem* item = table.First(); item != nullptr; item = table.Next(item)) {
+          benchmark::DoNotOptimize(item->record);
+        }
+      },
+      [&] {
+        for (const auto& entry : map) benchmark::DoNotOptimize(entry.second);
+      });
+}
+
 #define KIV_SIDE_BY_SIDE(operation)                                    \
   BENCHMARK(KivTable_##operation)->Arg(1000)->Arg(10000)->Arg(100000); \
   BENCHMARK(UnorderedMap_##operation)->Arg(1000)->Arg(10000)->Arg(100000)
@@ -203,5 +296,10 @@ KIV_SIDE_BY_SIDE(LookupHit);
 BENCHMARK(UnorderedMap_LookupHitFromText)->Arg(1000)->Arg(10000)->Arg(100000);
 KIV_SIDE_BY_SIDE(LookupMiss);
 KIV_SIDE_BY_SIDE(Iterate);
+
+BENCHMARK(Alternating_Add)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(Alternating_LookupHit)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(Alternating_LookupMiss)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(Alternating_Iterate)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
