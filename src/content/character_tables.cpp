@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
 
