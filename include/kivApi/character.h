@@ -18,9 +18,9 @@ class KivHelp;
 // are cut to fit. Used from the host's thread only.
 class KIVAPI_EXPORT KivCharacter {
  public:
-  static constexpr int nameSize = 64;       // name and phrase key, with the terminator
-  static constexpr int pathSize = 256;      // bitmap and statistics file, with the terminator
-  static constexpr int historySize = 100;   // slots of the phrase-key history
+  static constexpr int nameSize = 64;      // name and phrase key, with the terminator
+  static constexpr int pathSize = 256;     // bitmap and statistics file, with the terminator
+  static constexpr int historySize = 100;  // slots of the phrase-key history
   static constexpr const char* endKey = "end";
 
   // Empty tables and history; reseeds the process-wide rand() with the current time, which

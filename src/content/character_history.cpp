@@ -146,5 +146,6 @@ void KivCharacter::copyHistoryFrom(const KivCharacter& other) {
     if (phraseKeyHistory[i] == nullptr) break;  // out of memory: the entries copied so far
     historyCount = i + 1;
   }
-  if (historyCount > 0) historyCursor = other.historyCursor < historyCount ? other.historyCursor : historyCount - 1;
+  if (historyCount > 0)
+    historyCursor = other.historyCursor < historyCount ? other.historyCursor : historyCount - 1;
 }

@@ -48,14 +48,18 @@ int KivCharacter::getCharacterErrorResponseCount() const { return errorResponses
 char** KivCharacter::getCharacterErrorResponseKeys() const { return errorResponses.Keys(); }
 
 KivPhraseTable* KivCharacter::getPlayerHash() { return &playerPhrases; }
-void KivCharacter::addPlayerPhrase(const char* label, KivPhrase* phrase) { addTo(playerPhrases, label, phrase); }
+void KivCharacter::addPlayerPhrase(const char* label, KivPhrase* phrase) {
+  addTo(playerPhrases, label, phrase);
+}
 int KivCharacter::getPlayerPhraseCount() const { return playerPhrases.Count(); }
 
 KivPhraseTable* KivCharacter::getPlayerInitiatorHash() { return &playerInitiators; }
 void KivCharacter::addPlayerInitiator(const char* label, KivPhrase* phrase) {
   addTo(playerInitiators, label, phrase);
 }
-KivPhrase* KivCharacter::getPlayerInitiator(const char* label) const { return lookupIn(playerInitiators, label); }
+KivPhrase* KivCharacter::getPlayerInitiator(const char* label) const {
+  return lookupIn(playerInitiators, label);
+}
 int KivCharacter::getPlayerInitiatorCount() const { return playerInitiators.Count(); }
 char** KivCharacter::getPlayerInitiatorKeys() const { return playerInitiators.Keys(); }
 

@@ -22,8 +22,7 @@ std::string_view cut(const char* text, std::size_t limit) {
   return {text, length};
 }
 
-GrammarText::GrammarText(const char* grammarName, int ruleCount) {
-  text_ = "#BNF+EM V1.0;\n\n!grammar \"";
+GrammarText::GrammarText(const char* grammarName, int ruleCount) : text_("#BNF+EM V1.0;\n\n!grammar \"") {
   text_ += cut(grammarName, kGrammarNameLimit);
   text_ += "\";\n!language \"American English\";\n\n!start";
   for (int n = 1; n <= ruleCount; ++n) {
@@ -34,7 +33,8 @@ GrammarText::GrammarText(const char* grammarName, int ruleCount) {
   text_ += ";\n\n";
 }
 
-void GrammarText::addRule(int number, std::string_view labelArguments, const char* text, std::size_t wordLimit) {
+void GrammarText::addRule(int number, std::string_view labelArguments, const char* text,
+                          std::size_t wordLimit) {
   std::string rule = "<phrase ";
   rule += std::to_string(number);
   rule += ">: !label(";

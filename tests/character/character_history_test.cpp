@@ -36,7 +36,9 @@ class History : public testing::Test {
   std::string back() { return text(character.getLastPhraseKeyHistory()); }
   std::string forward() { return text(character.getNextPhraseKeyHistory()); }
   static std::string text(const char* entry) { return entry != nullptr ? entry : "(null)"; }
-  std::string current() { return text(character.getPhraseKeyHistoryEntry(character.getPhraseKeyHistoryCursor())); }
+  std::string current() {
+    return text(character.getPhraseKeyHistoryEntry(character.getPhraseKeyHistoryCursor()));
+  }
 
   KivCharacter character;
 };

@@ -44,7 +44,10 @@ class DialogGrammar : public testing::Test {
   void addConversation() {
     add("ana-ci1", Speaker::Character, KivPhraseType::Initiator, "Hola, soy Ana.");
     add("ana-u1", Speaker::Player, KivPhraseType::Normal, "\xBFQu\xE9 tal?");
-    add("ana-ui1", Speaker::Player, KivPhraseType::Initiator, "\xA1Buenos d\xEDas!");
+    add("ana-ui1", Speaker::Player, KivPhraseType::Initiator,
+        "\xA1"
+        "Buenos d\xED"
+        "as!");
     add("ana-u2", Speaker::Player, KivPhraseType::Normal, "");
     add("ana-c1", Speaker::Character, KivPhraseType::Normal, "Muy bien.");
     add("ana-ui2", Speaker::Player, KivPhraseType::Initiator, "Me llamo | Juan");
@@ -53,7 +56,8 @@ class DialogGrammar : public testing::Test {
 
   static std::string conversationText() {
     return grammarHead("ana", 5) +
-           "<phrase 1>: !label(\"ana\", \"ana-ui1\") Buenos d\xEDas;\n"
+           "<phrase 1>: !label(\"ana\", \"ana-ui1\") Buenos d\xED"
+           "as;\n"
            "<phrase 2>: !label(\"ana\", \"ana-ui2\") Me llamo Juan;\n"
            "<phrase 3>: !label(\"ana\", \"ana-u1\") Qu\xE9 tal;\n"
            "<phrase 4>: !label(\"ana\", \"ana-u2\") I do not understand;\n"
@@ -72,7 +76,8 @@ TEST_F(DialogGrammar, HoldsTheInitiatorsThenTheAnswersOfThePlayerInUtf16) {
 
   EXPECT_EQ(kiv::test::readFile(kGrammarFile), utf16le(conversationText()));
   EXPECT_EQ(echo,
-            "<phrase 1>: !label(\"ana\", \"ana-ui1\") Buenos d\xEDas\n"
+            "<phrase 1>: !label(\"ana\", \"ana-ui1\") Buenos d\xED"
+            "as\n"
             "<phrase 2>: !label(\"ana\", \"ana-ui2\") Me llamo Juan\n"
             "<phrase 3>: !label(\"ana\", \"ana-u1\") Qu\xE9 tal\n"
             "<phrase 4>: !label(\"ana\", \"ana-u2\") I do not understand\n"
@@ -85,9 +90,9 @@ TEST_F(DialogGrammar, AnswersAloneAreNumberedFromOne) {
   add("ana-u7", Speaker::Player, KivPhraseType::Normal, "vale");
   add("ana-u8", Speaker::Player, KivPhraseType::ErrorResponse, "no s\xE9");
   ASSERT_TRUE(KivCreateBNFFile(&character, true));
-  EXPECT_EQ(kiv::test::readFile(kGrammarFile), utf16le(grammarHead("ana", 2) +
-                                                         "<phrase 1>: !label(\"ana\", \"ana-u7\") vale;\n"
-                                                         "<phrase 2>: !label(\"ana\", \"ana-u8\") no s\xE9;\n"));
+  EXPECT_EQ(kiv::test::readFile(kGrammarFile),
+            utf16le(grammarHead("ana", 2) + "<phrase 1>: !label(\"ana\", \"ana-u7\") vale;\n"
+                                            "<phrase 2>: !label(\"ana\", \"ana-u8\") no s\xE9;\n"));
 }
 
 TEST_F(DialogGrammar, ACharacterWithNothingForThePlayerToSayGetsNoGrammar) {
@@ -166,8 +171,8 @@ TEST_F(DialogGrammar, LongWordsAreCutInTheRuleAndLongRulesInTheEcho) {
   for (char c : words) {
     if (c != ',') normalized += c;
   }
-  const std::string rule = "<phrase 1>: !label(\"" + name + "\", \"nnn-u1234567890123456789012345\") " +
-                           normalized.substr(0, 199);
+  const std::string rule =
+      "<phrase 1>: !label(\"" + name + "\", \"nnn-u1234567890123456789012345\") " + normalized.substr(0, 199);
   const std::string path = "Vorlant/data/dialogs/" + name + ".bnf";
   EXPECT_EQ(kiv::test::readFile(path), utf16le(grammarHead(name, 1) + rule + ";\n"));
   ASSERT_GT(rule.size(), 255U);

@@ -37,7 +37,9 @@ TEST_F(LanguageMap, TheFirstRegistrationCreatesTheControllerWithOneEntry) {
 }
 
 TEST_F(LanguageMap, GrammarPathsCarryTheirNameByteForByte) {
-  char name[] = "Mar\xEDa";
+  char name[] =
+      "Mar\xED"
+      "a";
   EXPECT_TRUE(KivCreateLanguageMap(name));
   ASSERT_EQ(controller()->getLanguageMapCount(), 1);
   EXPECT_EQ(text(controller()->languageMap[0].grammarPath), u".\\Vorlant\\data\\dialogs\\Mar\u00EDa.bnf");

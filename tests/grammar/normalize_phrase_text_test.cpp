@@ -16,7 +16,9 @@ TEST(NormalizePhraseText, DeletesThePunctuationBytesAndNothingElse) {
       {"hola, amigo", "hola amigo"},
       {"\xBFQu\xE9 tal?", "Qu\xE9 tal"},
       {"s\xED-no", "s\xEDno"},
-      {"\xA1Hola! \xBF" "C\xF3mo est\xE1s?", "Hola C\xF3mo est\xE1s"},
+      {"\xA1Hola! \xBF"
+       "C\xF3mo est\xE1s?",
+       "Hola C\xF3mo est\xE1s"},
       {"'.,`\":;-!\xA1?\xBF", ""},
       {"it\x92\x92s", "its"},
       {"\x92 a \x92", " a "},

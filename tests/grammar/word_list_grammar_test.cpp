@@ -37,10 +37,10 @@ TEST_F(WordListGrammar, HoldsOneRuleForEachWordUnderTheOneLabel) {
   bool written = false;
   const std::string echo = write({"hola", "\xBFqu\xE9?", ""}, &written);
   ASSERT_TRUE(written);
-  EXPECT_EQ(kiv::test::readFile(kWordListFile), utf16le(grammarHead("wordList", 3) +
-                                                          "<phrase 1>: !label(\"wordList\") hola;\n"
-                                                          "<phrase 2>: !label(\"wordList\") qu\xE9;\n"
-                                                          "<phrase 3>: !label(\"wordList\") I do not understand;\n"));
+  EXPECT_EQ(kiv::test::readFile(kWordListFile),
+            utf16le(grammarHead("wordList", 3) + "<phrase 1>: !label(\"wordList\") hola;\n"
+                                                 "<phrase 2>: !label(\"wordList\") qu\xE9;\n"
+                                                 "<phrase 3>: !label(\"wordList\") I do not understand;\n"));
   EXPECT_EQ(echo,
             "<phrase 1>: !label(\"wordList\") hola\n"
             "<phrase 2>: !label(\"wordList\") qu\xE9\n"
@@ -51,8 +51,9 @@ TEST_F(WordListGrammar, AnEmptyListHasAHeadAndNoRules) {
   bool written = false;
   EXPECT_EQ(write({}, &written), "");
   ASSERT_TRUE(written);
-  EXPECT_EQ(kiv::test::readFile(kWordListFile),
-            utf16le("#BNF+EM V1.0;\n\n!grammar \"wordList\";\n!language \"American English\";\n\n!start;\n\n"));
+  EXPECT_EQ(
+      kiv::test::readFile(kWordListFile),
+      utf16le("#BNF+EM V1.0;\n\n!grammar \"wordList\";\n!language \"American English\";\n\n!start;\n\n"));
   EXPECT_TRUE(KivCreateBNFFile(nullptr, 0));
 }
 
@@ -70,11 +71,11 @@ TEST_F(WordListGrammar, LongWordsAreCutAndNullWordsHaveNoText) {
   std::vector<std::string> storage = {longWord};
   std::vector<char*> words = {storage[0].data(), nullptr};
   ASSERT_TRUE(KivCreateBNFFile(words.data(), 2));
-  EXPECT_EQ(kiv::test::readFile(kWordListFile), utf16le(grammarHead("wordList", 2) +
-                                                          "<phrase 1>: !label(\"wordList\") " +
-                                                          longWord.substr(0, 99) +
-                                                          ";\n"
-                                                          "<phrase 2>: !label(\"wordList\") I do not understand;\n"));
+  EXPECT_EQ(
+      kiv::test::readFile(kWordListFile),
+      utf16le(grammarHead("wordList", 2) + "<phrase 1>: !label(\"wordList\") " + longWord.substr(0, 99) +
+              ";\n"
+              "<phrase 2>: !label(\"wordList\") I do not understand;\n"));
 }
 
 TEST_F(WordListGrammar, RefusesACountItCannotRead) {
