@@ -192,4 +192,41 @@ TEST_F(History, StepsFollowTheCursorThroughTheEntries) {
   EXPECT_EQ(current(), "ana-c3");
 }
 
+TEST(HistoryInvariant, HoldsThroughAnyMixOfOperations) {
+  // A fixed pseudo-random walk over every history operation, with few distinct keys so that
+  // repeats, error responses and a full history all occur.
+  KivCharacter character;
+  character.setName("ana");
+  unsigned int state = 20240601U;
+  auto next = [&state](unsigned int bound) {
+    state = state * 1103515245U + 12345U;
+    return (state >> 16) % bound;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    switch (next(6)) {
+      case 0:
+      case 1: {
+        const std::string key = (next(10) == 0 ? "ana-ce" : "ana-c") + std::to_string(next(150));
+        character.pushPhraseKeyHistory(key.c_str(), next(2) == 0);
+        break;
+      }
+      case 2:
+        character.getLastPhraseKeyHistory();
+        break;
+      case 3:
+        character.getNextPhraseKeyHistory();
+        break;
+      case 4:
+        if (next(8) == 0) character.clearPhraseKeyHistory(static_cast<int>(next(104)) - 2);
+        break;
+      default:
+        for (int i = 0; i < 30; ++i)
+          character.pushPhraseKeyHistory(("ana-c" + std::to_string(step + i)).c_str(), false);
+        break;
+    }
+    expectWellFormed(character);
+    if (testing::Test::HasFailure()) FAIL() << "after step " << step;
+  }
+}
+
 }  // namespace
