@@ -42,7 +42,9 @@ std::string wholeSetFault(const KivVoiceResultSet& set) {
 }
 
 TEST_F(ResultSetUnderLoad, ReadersSeeOnlyWholeSetsWhileTheLoopReplacesThem) {
-  // Queue everything first, so that the loop handles result after result in one go.
+  testing::internal::CaptureStdout();  // the loop writes a line per entry
+  startLoop();
+  // Queued while the loop waits for audio: it then handles result after result in one go.
   std::vector<std::string> texts;
   for (int k = 0; k < kResults; ++k) {
     std::vector<const char*> entries;
@@ -55,15 +57,12 @@ TEST_F(ResultSetUnderLoad, ReadersSeeOnlyWholeSetsWhileTheLoopReplacesThem) {
     kivEngineScriptPushResult(LHS_RESULT_RECOGNISED, kEntries, entries.data(), confidences.data());
     kivEngineScriptPushAdvance(LHS_EVENT_RESULT, 0, k == kResults - 1 ? 1 : 0);
   }
-  testing::internal::CaptureStdout();  // the loop writes a line per entry
-  startLoop();
 
   // Faults are collected and reported once the loop's output is no longer captured.
   std::string fault;
   int copies = 0;
   int clears = 0;
-  while (fault.empty() &&
-         kivEngineScriptCallCount("lhs_asrResClose") < static_cast<std::uint32_t>(kResults)) {
+  do {
     KivVoiceResultSet set{};
     if (!kiv::asr::copyResults(record_, &set)) fault = "no copy";
     if (fault.empty()) fault = wholeSetFault(set);
@@ -79,7 +78,8 @@ TEST_F(ResultSetUnderLoad, ReadersSeeOnlyWholeSetsWhileTheLoopReplacesThem) {
       kiv::asr::clearResults(record_);
       ++clears;
     }
-  }
+  } while (fault.empty() &&
+           kivEngineScriptCallCount("lhs_asrResClose") < static_cast<std::uint32_t>(kResults));
   stopLoop();
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(fault, "");

@@ -117,6 +117,9 @@ TEST_F(Controller, IndexesOutsideTheSlotsGiveNothing) {
 TEST_F(Controller, HostReadsStayWholeWhileTheLoopStoresResults) {
   bringUp();
   constexpr int kResults = 1500;
+  testing::internal::CaptureStdout();
+  launchAndWait();
+  // Queued while the loop waits for audio: it then handles result after result.
   std::vector<std::string> texts;
   texts.reserve(kResults * 2);
   for (int k = 0; k < kResults; ++k) {
@@ -127,10 +130,8 @@ TEST_F(Controller, HostReadsStayWholeWhileTheLoopStoresResults) {
     kivEngineScriptPushResult(LHS_RESULT_RECOGNISED, 2, entries, confidences);
     kivEngineScriptPushAdvance(LHS_EVENT_RESULT, 0, k == kResults - 1 ? 1 : 0);
   }
-  testing::internal::CaptureStdout();
-  launchAndWait();
   int reads = 0;
-  while (kivEngineScriptCallCount("lhs_asrResClose") < static_cast<std::uint32_t>(kResults)) {
+  do {
     KivVoiceResultSet set{};
     ASSERT_TRUE(controller_->copyResults(&set));
     if (set.count == 2) {
@@ -146,7 +147,7 @@ TEST_F(Controller, HostReadsStayWholeWhileTheLoopStoresResults) {
       ASSERT_EQ(all[1][0], 'b');
     }
     if (++reads % 5 == 0) controller_->clearResult();
-  }
+  } while (kivEngineScriptCallCount("lhs_asrResClose") < static_cast<std::uint32_t>(kResults));
   KivStopVoiceRecognitionThread();
   waitForThreadEnd();
   testing::internal::GetCapturedStdout();
