@@ -2,6 +2,7 @@
 
 #include "containers/item_pool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,6 +46,28 @@ inline HashedText hashText(const char* key) {
   for (; i < kMaxKeyLength && key[i] != '\0'; ++i)
     hash = hash * 33u + lowerAscii(static_cast<unsigned char>(key[i]));
   return {hash, i};
+}
+
+// Whether the first size bytes of a and b are equal (both readable that far). Short texts,
+// which are most keys, take two overlapping word comparisons instead of a call.
+inline bool equalBytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8 && size <= 16) {
+    std::uint64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&a1, a + size - 8, 8);
+    std::memcpy(&b1, b + size - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  if (size >= 4 && size < 8) {
+    std::uint32_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+    std::memcpy(&a0, a, 4);
+    std::memcpy(&b0, b, 4);
+    std::memcpy(&a1, a + size - 4, 4);
+    std::memcpy(&b1, b + size - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  return std::memcmp(a, b, size) == 0;
 }
 
 // Whether key, cut to 63 bytes, equals the stored key.
@@ -248,7 +271,7 @@ KivHashTableItem* KivHashTable::Lookup(const char* key) const {
     // so a case-sensitive comparison is one memcmp, terminator included.
     if (!caseSensitive) return sameTextIgnoringCase(key, item->key) ? item : nullptr;
     const int compared = text.length < kMaxKeyLength ? text.length + 1 : kMaxKeyLength;
-    return std::memcmp(key, item->key, static_cast<std::size_t>(compared)) == 0 ? item : nullptr;
+    return equalBytes(key, item->key, static_cast<std::size_t>(compared)) ? item : nullptr;
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,14 @@ TEST(HashTable, EveryKeyLengthHashesAndMatchesByTheSameRule) {
     EXPECT_EQ(table.Lookup(key.c_str()), item) << length;
     const std::string longer = key + "!";
     EXPECT_EQ(table.Lookup(longer.c_str()) == item, length >= 63) << length;
+    if (length > 0) {
+      std::string lastFlipped = key;
+      lastFlipped[std::min(length, 63) - 1] ^= 0x20;  // same hash, one letter's case differs
+      EXPECT_EQ(table.Lookup(lastFlipped.c_str()), nullptr) << length;
+      std::string firstFlipped = key;
+      firstFlipped[0] ^= 0x20;
+      EXPECT_EQ(table.Lookup(firstFlipped.c_str()), nullptr) << length;
+    }
     EXPECT_TRUE(table.Remove(key.c_str(), true));
     key += static_cast<char>("AbCdEfGhIj"[length % 10]);
   }
