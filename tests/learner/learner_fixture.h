@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@
 namespace kiv::test {
 
 inline const std::string kProfiles = "Vorlant/data/profiles/";
+
+// A literal's bytes, zero bytes included.
+template <std::size_t N>
+std::string bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
 
 // Profiles loaded by a test belong to the test: the library never frees them.
 class LearnerTest : public ::testing::Test {

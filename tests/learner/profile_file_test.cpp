@@ -5,11 +5,13 @@
 #include <string>
 
 #include "kivApi/learner.h"
+#include "learner_fixture.h"
 
 namespace {
 
 using kiv::learner::formatProfileFile;
 using kiv::learner::readProfileFile;
+using kiv::test::bytes;
 
 struct ProfileCase {
   const char* what;
@@ -63,10 +65,10 @@ TEST(ProfileFile, ReadsKeysByPrefixAndValuesAfterTheColon) {
        x116.c_str(), nullptr, nullptr, KivProfile::Female},
       {"the rest of a long line is a line of its own", "Name: a\nGame Name: " + x116 + "Name: b\n", true, "b",
        x116.c_str(), nullptr, nullptr, KivProfile::Female},
-      {"a zero byte ends the line's text", std::string("Name: an\0na\n", 12), true, "an", nullptr, nullptr,
-       nullptr, KivProfile::Female},
-      {"binary garbage", std::string("\xff\xfe\x00\x01:\x80Name\n\x1a", 12), false, nullptr, nullptr, nullptr,
-       nullptr, KivProfile::Female},
+      {"a zero byte ends the line's text", bytes("Name: an\0na\n"), true, "an", nullptr, nullptr, nullptr,
+       KivProfile::Female},
+      {"binary garbage", bytes("\xff\xfe\x00\x01:\x80Name\n\x1a"), false, nullptr, nullptr, nullptr, nullptr,
+       KivProfile::Female},
       {"an empty file", "", false, nullptr, nullptr, nullptr, nullptr, KivProfile::Female},
   };
   for (const ProfileCase& c : cases) {

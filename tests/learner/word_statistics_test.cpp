@@ -186,12 +186,8 @@ TEST_F(WordStatisticsTest, DamagedFilesAreReadAsFarAsTheyGo) {
       {"an unknown word", "1:nada:80:1:2:3:4:5:6\n", -1, {-1, -1, -1, -1, -1}, -1},
       {"a comment", "#1:hola:80:1:2:3:4:5:6\n", -1, {-1, -1, -1, -1, -1}, -1},
       {"a long line is cut into lines", "1:hola:80:" + longText + "\n", 80, {0, -1, -1, -1, -1}, -1},
-      {"binary garbage", std::string("\0\xff:hola:\x01\x02\n\x80\x81", 14), -1, {-1, -1, -1, -1, -1}, -1},
-      {"a zero byte ends the line",
-       std::string("1:hola:80\0:1:2:3:4:5:6\n", 23),
-       80,
-       {-1, -1, -1, -1, -1},
-       -1},
+      {"binary garbage", bytes("\0\xff:hola:\x01\x02\n\x80\x81"), -1, {-1, -1, -1, -1, -1}, -1},
+      {"a zero byte ends the line", bytes("1:hola:80\0:1:2:3:4:5:6\n"), 80, {-1, -1, -1, -1, -1}, -1},
   };
   for (const ReadCase& c : cases) {
     state().wordTable.Reset();

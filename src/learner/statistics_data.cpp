@@ -1,0 +1,74 @@
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "kivApi/learner.h"
+#include "learner/phrase_stats_file.h"
+#include "learner/statistics_line.h"
+#include "platform/files.h"
+
+namespace {
+
+// The loaded copy of one statistics file. statisticsDialogCount is the file's Dialog Count;
+// only as many slots are held as the file has lines to fill them, and the slots beyond read
+// as zero records, so a huge count in a damaged file costs no memory.
+struct StatisticsData {
+  std::unique_ptr<KivStatsData[]> slots;
+  int heldSlots = 0;
+  int statisticsDialogCount = 0;
+};
+
+StatisticsData& loaded() {
+  static StatisticsData data;
+  return data;
+}
+
+const KivStatsData* slotAt(int index) {
+  static const KivStatsData kEmpty{};
+  const StatisticsData& data = loaded();
+  if (data.slots == nullptr || index < 0 || index >= data.statisticsDialogCount) return nullptr;
+  return index < data.heldSlots ? &data.slots[index] : &kEmpty;
+}
+
+}  // namespace
+
+bool KivLoadStatisticsData(const char* path) {
+  if (path == nullptr || path[0] == '\0') return false;
+  StatisticsData& data = loaded();
+  std::vector<unsigned char> bytes;
+  const bool read = kiv::platform::readWholeFile(path, &bytes);
+  int count = data.statisticsDialogCount;
+  if (read) kiv::learner::readDialogCount(bytes.data(), bytes.size(), &count);
+  data.statisticsDialogCount = count;
+  if (count < 1) return false;
+  // An earlier copy is released: nothing reads it any more.
+  data.heldSlots = std::min(count, kiv::learner::countRecordLines(bytes.data(), bytes.size()));
+  data.slots.reset(new KivStatsData[static_cast<std::size_t>(data.heldSlots) + 1]());
+  KivProcessCharacterStatsFile(path, nullptr, data.slots.get(), data.heldSlots);
+  return true;
+}
+
+void KivFreeStatisticsData() {
+  StatisticsData& data = loaded();
+  data.slots.reset();
+  data.heldSlots = 0;
+  data.statisticsDialogCount = 0;
+}
+
+int KivStatisticsDialogCount() { return loaded().statisticsDialogCount; }
+
+const char* KivStatisticsDialog(int index) {
+  const KivStatsData* slot = slotAt(index);
+  return slot != nullptr ? slot->dialog : nullptr;
+}
+
+const char* KivStatistics(int index) {
+  const KivStatsData* slot = slotAt(index);
+  if (slot == nullptr) return nullptr;
+  const int low = slot->lowScore == 10000 ? 0 : slot->lowScore;
+  const int average = slot->attempts > 0 ? slot->totalScore / slot->attempts : 0;
+  std::snprintf(kiv::learner::statisticsLine(), kiv::learner::kStatisticsLineSize, "%4d%6d%8d%8d", low / 100,
+                slot->highScore / 100, average / 100, slot->attempts);
+  return kiv::learner::statisticsLine();
+}
