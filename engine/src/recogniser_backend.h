@@ -2,15 +2,13 @@
 #define KIV_ENGINE_RECOGNISER_BACKEND_H
 
 // What the engine's plumbing needs of the recogniser behind it: a decoder for the
-// "pocketsphinx" backend and the pronunciations of a word. The PocketSphinx decoder and the
-// Spanish grapheme-to-phoneme rules provide them; backend_placeholders.cpp holds weak
-// stand-ins that any real definition replaces at link time.
+// "pocketsphinx" backend and the pronunciations of a word (from the Spanish
+// grapheme-to-phoneme rules of g2p_spanish.h).
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "utterance_decoder.h"
@@ -33,10 +31,6 @@ std::unique_ptr<UtteranceDecoder> makePocketSphinxDecoder(const DecoderSettings&
 using DecoderFactory = std::function<std::unique_ptr<UtteranceDecoder>(const DecoderSettings&, std::string*)>;
 void setDecoderFactory(DecoderFactory factory);
 std::unique_ptr<UtteranceDecoder> makeDecoder(const DecoderSettings& settings, std::string* error);
-
-// The Spanish grapheme-to-phoneme rules (g2p_spanish.h): pronunciations of one ISO 8859-1
-// word, each a space-separated phone string of the acoustic model's set, most likely first.
-std::vector<std::string> spanishPronunciations(std::string_view latin1Word, std::size_t maxVariants);
 
 // The pronunciations the lexicon gives a word of the grammar, for the G2P language of the
 // descriptor ("es"); empty when the word has none.

@@ -219,7 +219,8 @@ LhsStatus startPass(AudioSourceObject* source) {
     return static_cast<std::size_t>(rate) * static_cast<std::size_t>(ms) / 1000;
   };
   pass.leadInSamples = msToSamples(jumpBack->leadInMs);
-  pass.historyCapacity = pass.leadInSamples + msToSamples(fx->params.minSpeechMs + 200);
+  // Room for the lead-in and for a start of speech whose loud frames are spread out by dips.
+  pass.historyCapacity = pass.leadInSamples + msToSamples(10 * fx->params.minSpeechMs + 1000);
   pass.maxUtteranceSamples = msToSamples(settings.maxUtteranceMs) + pass.leadInSamples;
   pass.activeRules = rec->activation;
   pass.maxEntries = static_cast<std::size_t>(rec->params.nbest);

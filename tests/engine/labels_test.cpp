@@ -94,6 +94,29 @@ TEST(Labels, OnlyRulesUnderRequestedLabelsAreActive) {
   EXPECT_EQ(engine::activeRulesFor(context, {}), (std::vector<bool>(4, false)));
 }
 
+// Words shared by grammars appear once; a word without pronunciation cannot be heard, so
+// its arcs are left out of the recogniser's graph.
+TEST(Labels, TheContextSharesWordsAndLeavesOutWordsWithoutPronunciation) {
+  engine::CompiledGrammar a;
+  a.words = {{"hola", {"OW L AA"}}, {"123", {}}};
+  a.rules.push_back({"phrase 1", "a-1", {2, 0, 1, {{0, 1, 0}}}});
+  a.rules.push_back({"phrase 2", "a-2", {2, 0, 1, {{0, 1, 1}}}});
+  engine::CompiledGrammar b;
+  b.words = {{"adios", {"AA D Y OW S"}}, {"hola", {"OW L AA"}}};
+  b.rules.push_back({"phrase 1", "a-1", {3, 0, 1, {{0, 2, 1}, {2, 1, 0}}}});
+  const auto context = engine::buildContext({&a, &b});
+  ASSERT_EQ(context->graph.words.size(), 2u);
+  EXPECT_EQ(context->graph.words[0].text, "hola");
+  EXPECT_EQ(context->graph.words[1].text, "adios");
+  ASSERT_EQ(context->graph.rules.size(), 3u);
+  EXPECT_TRUE(context->graph.rules[1].arcs.empty());
+  ASSERT_EQ(context->graph.rules[2].arcs.size(), 2u);
+  EXPECT_EQ(context->graph.rules[2].arcs[0].word, 0);  // "hola" of the second grammar
+  EXPECT_EQ(context->graph.rules[2].arcs[1].word, 1);
+  EXPECT_EQ(context->labels, (std::vector<std::string>{"a-1", "a-2"}));
+  EXPECT_EQ(context->ruleLabels, (std::vector<std::string>{"a-1", "a-2", "a-1"}));
+}
+
 TEST(Labels, AnActivationNeedsTheContextLoadedIntoTheRecogniser) {
   Session s;
   s.open(scriptedDescriptor(), dialogGrammar("Maria", {{"maria-u1", "hola"}}));

@@ -3,8 +3,10 @@
 // on its own thread, and the result ends the pass.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "engine_test_support.h"
 #include "recogniser_backend.h"
@@ -254,6 +256,33 @@ TEST_F(RecognitionPass, TheNBestLengthBoundsTheResult) {
   ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
   feed(answer());
   EXPECT_EQ(readResult(session.recognizer).texts.size(), 1u);
+}
+
+// The host's thread activates labels and reads the energy while the loop's thread runs
+// passes that decode on the recogniser's thread.
+TEST_F(RecognitionPass, LabelsChangeSafelyWhileThePassesRun) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  std::atomic<int> results{0};
+  std::atomic<bool> done{false};
+  std::thread loop([&] {
+    const auto signal = answer();
+    for (int pass = 0; pass < 10; ++pass) {
+      if (lhs_asrAudioSourceStart(session.audioSource) != LHS_OK) break;
+      bool stopped = false;
+      const auto events = feed(signal, &stopped);
+      if (stopped && !events.empty() && events.back() == LHS_EVENT_RESULT) ++results;
+      lhs_asrAudioSourceBreak(session.audioSource);
+    }
+    done = true;
+  });
+  int round = 0;
+  while (!done) {
+    EXPECT_EQ(session.activate({round++ % 2 == 0 ? "maria-u1" : "maria-u2"}), LHS_OK);
+    int32_t level = 0;
+    EXPECT_EQ(lhs_asrFxGetEnergyLevel(session.fx, &level), LHS_OK);
+  }
+  loop.join();
+  EXPECT_EQ(results.load(), 10);
 }
 
 }  // namespace
