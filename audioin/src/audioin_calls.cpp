@@ -40,7 +40,7 @@ LhsAudioInStatus makeSource(const SourceConfig& config, std::int32_t device, std
   switch (config.kind) {
     case SourceConfig::Kind::Capture: {
       auto source = std::make_unique<CaptureSource>();
-      const LhsAudioInStatus status = source->open(device, rate);
+      const LhsAudioInStatus status = source->open(device, config.path, rate);
       if (status != LHS_AUDIOIN_OK) return status;
       made = std::move(source);
       return LHS_AUDIOIN_OK;

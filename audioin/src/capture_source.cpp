@@ -4,6 +4,7 @@
 #include <jack/jack.h>
 #include <portaudio.h>
 
+#include <cctype>
 #include <string>
 
 #include "error_text.h"
@@ -50,6 +51,64 @@ int onAudio(const void* input, void*, unsigned long frameCount, const PaStreamCa
 
 std::string paText(PaError error) { return Pa_GetErrorText(error); }
 
+bool hasInput(PaDeviceIndex index) {
+  const PaDeviceInfo* info = index >= 0 && index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
+  return info != nullptr && info->maxInputChannels > 0;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The input devices there are, for the text of a failure: "0 'USB Mic', 2 'default'".
+std::string inputDevices() {
+  std::string list;
+  for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+    if (!hasInput(i)) continue;
+    if (!list.empty()) list += ", ";
+    list += std::to_string(i) + " '" + Pa_GetDeviceInfo(i)->name + "'";
+  }
+  return list.empty() ? std::string("none") : list;
+}
+
+// The device to open: named in KIV_AUDIO_IN (an index, or a part of its name in any case),
+// else the one the caller gave, -1 being the default input.
+LhsAudioInStatus chooseDevice(std::int32_t device, const std::string& name, PaDeviceIndex& index) {
+  if (!name.empty()) {
+    if (name.find_first_not_of("0123456789") == std::string::npos && name.size() < 6) {
+      index = std::stoi(name);
+    } else {
+      index = paNoDevice;
+      for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount() && index == paNoDevice; ++i) {
+        if (hasInput(i) && lower(Pa_GetDeviceInfo(i)->name).find(lower(name)) != std::string::npos) index = i;
+      }
+    }
+    if (!hasInput(index)) {
+      return fail(LHS_AUDIOIN_E_NO_DEVICE, "There is no audio capture device '" + name +
+                                               "'; the input devices are: " + inputDevices());
+    }
+    return LHS_AUDIOIN_OK;
+  }
+  if (device == -1) {
+    index = Pa_GetDefaultInputDevice();
+    if (index == paNoDevice) {
+      return fail(
+          LHS_AUDIOIN_E_NO_DEVICE,
+          "No audio capture device: the sound system lists " + std::to_string(Pa_GetDeviceCount()) +
+              " devices and no default input (set KIV_AUDIO_IN to file:PATH or spool:DIR to play audio "
+              "files instead)");
+    }
+    return LHS_AUDIOIN_OK;
+  }
+  index = device;
+  if (!hasInput(index)) {
+    return fail(LHS_AUDIOIN_E_NO_DEVICE, "There is no audio capture device " + std::to_string(device) +
+                                             "; the input devices are: " + inputDevices());
+  }
+  return LHS_AUDIOIN_OK;
+}
+
 }  // namespace
 
 CaptureSource::~CaptureSource() {
@@ -60,7 +119,7 @@ CaptureSource::~CaptureSource() {
   if (initialized_) Pa_Terminate();
 }
 
-LhsAudioInStatus CaptureSource::open(std::int32_t device, std::uint32_t rate) {
+LhsAudioInStatus CaptureSource::open(std::int32_t device, const std::string& deviceName, std::uint32_t rate) {
   const QuietSoundLibraries quiet;
   const PaError initError = Pa_Initialize();
   if (initError != paNoError) {
@@ -69,22 +128,10 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, std::uint32_t rate) {
   }
   initialized_ = true;
 
-  PaDeviceIndex index = device;
-  if (device == -1) {
-    index = Pa_GetDefaultInputDevice();
-    if (index == paNoDevice) {
-      return fail(
-          LHS_AUDIOIN_E_NO_DEVICE,
-          "No audio capture device: the sound system lists " + std::to_string(Pa_GetDeviceCount()) +
-              " devices and no default input (set KIV_AUDIO_IN to file:PATH or spool:DIR to play audio "
-              "files instead)");
-    }
-  }
-  const PaDeviceInfo* info = index >= 0 && index < Pa_GetDeviceCount() ? Pa_GetDeviceInfo(index) : nullptr;
-  if (info == nullptr || info->maxInputChannels < 1) {
-    return fail(LHS_AUDIOIN_E_NO_DEVICE, "There is no audio capture device " + std::to_string(device) + " (" +
-                                             std::to_string(Pa_GetDeviceCount()) + " devices in all)");
-  }
+  PaDeviceIndex index = paNoDevice;
+  const LhsAudioInStatus chosen = chooseDevice(device, deviceName, index);
+  if (chosen != LHS_AUDIOIN_OK) return chosen;
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
 
   // The opened rate and mono if the device takes them, else its own rate, else stereo.
   PaStreamParameters parameters{};

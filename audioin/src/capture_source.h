@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "capture_buffer.h"
 #include "source.h"
@@ -16,9 +17,10 @@ class CaptureSource : public Source {
   CaptureSource() = default;
   ~CaptureSource() override;
 
-  // device -1: the default input device. LHS_AUDIOIN_E_NO_DEVICE when there is none (or no
-  // input device of that index), LHS_AUDIOIN_E_DEVICE when it cannot be opened.
-  LhsAudioInStatus open(std::int32_t device, std::uint32_t rate);
+  // The device named by `deviceName` (an index, or a part of its name), else `device`, -1
+  // being the default input device. LHS_AUDIOIN_E_NO_DEVICE when there is no such input
+  // device, LHS_AUDIOIN_E_DEVICE when it cannot be opened.
+  LhsAudioInStatus open(std::int32_t device, const std::string& deviceName, std::uint32_t rate);
 
   LhsAudioInStatus start() override;
   void stop() override;

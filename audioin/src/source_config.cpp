@@ -30,16 +30,19 @@ LhsAudioInStatus parseSourceConfig(const char* audioIn, const char* audioSpeed, 
   } else if (startsWith(in, "spool:")) {
     config.kind = SourceConfig::Kind::Spool;
     config.path = in.substr(6);
+  } else if (startsWith(in, "device:")) {
+    config.kind = SourceConfig::Kind::Capture;
+    config.path = in.substr(7);
   } else if (in == "script:") {
     config.kind = SourceConfig::Kind::Script;
   } else {
     return fail(LHS_AUDIOIN_E_SOURCE,
                 "KIV_AUDIO_IN is '" + std::string(in) +
-                    "'; expected nothing (the capture device), file:PATH, spool:DIR or script:");
+                    "'; expected nothing (the capture device), device:NAME, file:PATH, spool:DIR or script:");
   }
-  if ((config.kind == SourceConfig::Kind::File || config.kind == SourceConfig::Kind::Spool) &&
-      config.path.empty()) {
-    return fail(LHS_AUDIOIN_E_SOURCE, "KIV_AUDIO_IN is '" + std::string(in) + "' and names no path");
+  if (config.kind != SourceConfig::Kind::Script && !in.empty() && config.path.empty()) {
+    return fail(LHS_AUDIOIN_E_SOURCE,
+                "KIV_AUDIO_IN is '" + std::string(in) + "' and names no path or device");
   }
 
   const std::string_view speed = audioSpeed != nullptr ? audioSpeed : "";

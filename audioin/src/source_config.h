@@ -11,7 +11,7 @@ namespace kiv::audioin {
 struct SourceConfig {
   enum class Kind { Capture, File, Spool, Script };
   Kind kind = Kind::Capture;
-  std::string path;    // the file or the spool directory
+  std::string path;    // the file, the spool directory, or the capture device's index or name
   double speed = 1.0;  // how many times faster than real time file sources play
 };
 

@@ -64,5 +64,32 @@ TEST_F(CaptureDevice, ReaderThatFallsBehindLearnsOfTheOverrunAndTheDeviceStopsAn
   ASSERT_EQ(lhs_audioinClose(&handle_), LHS_AUDIOIN_OK);
 }
 
+TEST_F(CaptureDevice, DeviceIsChosenByIndexOrPartOfItsNameAndAMissingOneIsNamedWithTheOthers) {
+  const struct {
+    const char* setting;
+    LhsAudioInStatus status;
+  } cases[] = {{"device:DEFAULT", LHS_AUDIOIN_OK},
+               {"device:0", LHS_AUDIOIN_OK},
+               {"device:fau", LHS_AUDIOIN_OK},
+               {"device:7", LHS_AUDIOIN_E_NO_DEVICE},
+               {"device:USB Headset", LHS_AUDIOIN_E_NO_DEVICE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const ScopedEnv in("KIV_AUDIO_IN", c.setting);
+    const LhsAudioInStatus status = lhs_audioinOpen(-1, 16000, &handle_);
+    if (status == LHS_AUDIOIN_E_NO_DEVICE && c.status == LHS_AUDIOIN_OK) {
+      GTEST_SKIP() << "no ALSA null device: " << statusText(status);
+    }
+    ASSERT_EQ(status, c.status) << statusText(status);
+    if (status == LHS_AUDIOIN_OK) {
+      ASSERT_EQ(lhs_audioinClose(&handle_), LHS_AUDIOIN_OK);
+    } else {
+      const std::string text = statusText(status);
+      EXPECT_NE(text.find(std::string("'") + (c.setting + 7) + "'"), std::string::npos) << text;
+      EXPECT_NE(text.find("the input devices are: 0 'default'"), std::string::npos) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kiv::audioin::test

@@ -28,6 +28,8 @@ TEST(SourceConfig, ReadsEachFormOfTheSettings) {
       {"file:relative/a:b.flac", "4", LHS_AUDIOIN_OK, Kind::File, "relative/a:b.flac", 4.0},
       {"spool:spool", "0.5", LHS_AUDIOIN_OK, Kind::Spool, "spool", 0.5},
       {"script:", "1000", LHS_AUDIOIN_OK, Kind::Script, "", 1000.0},
+      {"device:USB Headset", nullptr, LHS_AUDIOIN_OK, Kind::Capture, "USB Headset", 1.0},
+      {"device:2", nullptr, LHS_AUDIOIN_OK, Kind::Capture, "2", 1.0},
   };
   for (const ConfigCase& c : cases) {
     SCOPED_TRACE(c.audioIn != nullptr ? c.audioIn : "(unset)");
@@ -50,6 +52,7 @@ TEST(SourceConfig, RejectsWhatCannotBeUsedAndSaysWhy) {
       {"microphone", nullptr, "'microphone'"},
       {"file:", nullptr, "names no path"},
       {"spool:", nullptr, "names no path"},
+      {"device:", nullptr, "names no path or device"},
       {"script:now", nullptr, "'script:now'"},
       {"FILE:a.wav", nullptr, "'FILE:a.wav'"},
       {"file:a.wav", "0", "KIV_AUDIO_SPEED is '0'"},

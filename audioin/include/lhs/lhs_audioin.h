@@ -7,6 +7,8 @@
  * The source is chosen by the environment variable KIV_AUDIO_IN when the input is opened:
  *   unset or empty   the capture device (PortAudio): the default one for device -1, else the
  *                    PortAudio device of that index
+ *   device:NAME      the capture device of that PortAudio index, or the first input device
+ *                    whose name holds NAME (in any letter case), whatever device is passed
  *   file:PATH        one audio file, played once, then silence
  *   spool:DIR        each audio file that appears in the directory DIR, in name order (byte
  *                    order), played and then removed, with at least one second of silence
