@@ -1,0 +1,63 @@
+#include "confidence.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kiv::engine {
+namespace {
+
+// A frame is speech when it is at most this far below the loudest frame of the utterance...
+constexpr double kSpeechRangeDb = 25.0;
+// ...and louder than this (mean square in dB of 16-bit samples; a quiet room is about 30).
+constexpr double kSpeechFloorDb = 30.0;
+
+// The weights of the evidence, fitted by logistic regression on synthesised in-grammar
+// answers against synthesised sentences outside the grammar (four voices each, bench/recognition
+// measures them). Each bias puts the point where both kinds were told apart best at
+// kTrustedConfidence. Stretching counts only beyond a normal pace, so that a slow speaker
+// loses little.
+struct Weights {
+  double underFiller;  // per fraction of speech given to fillers
+  double stretch;      // per speech frame per phone beyond kNormalFramesPerPhone
+  double loopMargin;   // per score unit per frame
+  double bias;
+};
+constexpr Weights kWithLoop{7.414, 0.4559, 0.1088, 4.572};
+constexpr Weights kWithoutLoop{8.526, 0.5272, 0.0, 1.389};
+constexpr double kNormalFramesPerPhone = 9.0;
+
+}  // namespace
+
+std::vector<bool> speechFrameMask(const std::int16_t* samples, std::size_t count, std::size_t frameShift,
+                                  std::size_t frameLength) {
+  std::vector<double> energy;
+  if (frameShift == 0 || frameLength == 0) return {};
+  for (std::size_t start = 0; start < count; start += frameShift) {
+    const std::size_t end = std::min(count, start + frameLength);
+    double sum = 0;
+    for (std::size_t i = start; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    energy.push_back(10.0 * std::log10(sum / static_cast<double>(end - start) + 1.0));
+  }
+  std::vector<bool> mask(energy.size(), false);
+  if (energy.empty()) return mask;
+  const double loudest = *std::max_element(energy.begin(), energy.end());
+  const double threshold = std::max(loudest - kSpeechRangeDb, kSpeechFloorDb);
+  for (std::size_t i = 0; i < energy.size(); ++i) mask[i] = energy[i] > threshold;
+  return mask;
+}
+
+std::uint32_t confidenceFromEvidence(const ConfidenceEvidence& evidence) {
+  if (evidence.speechFrames <= 0 || evidence.pathPhones <= 0) return 0;
+  const double underFiller =
+      static_cast<double>(evidence.speechUnderFiller) / static_cast<double>(evidence.speechFrames);
+  const double framesPerPhone =
+      static_cast<double>(evidence.speechFrames) / static_cast<double>(evidence.pathPhones);
+  const Weights& w = evidence.haveLoopMargin ? kWithLoop : kWithoutLoop;
+  double z = w.bias - w.underFiller * underFiller -
+             w.stretch * std::max(0.0, framesPerPhone - kNormalFramesPerPhone);
+  if (evidence.haveLoopMargin) z += w.loopMargin * evidence.loopMarginPerFrame;
+  const double probability = 1.0 / (1.0 + std::exp(-z));
+  return static_cast<std::uint32_t>(std::lround(std::clamp(probability, 0.0, 1.0) * 10000.0));
+}
+
+}  // namespace kiv::engine

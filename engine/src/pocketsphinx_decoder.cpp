@@ -1,0 +1,448 @@
+#include "pocketsphinx_decoder.h"
+
+#include <err.h>
+#include <fsg_model.h>
+#include <pocketsphinx.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "rule_graph_paths.h"
+
+namespace kiv::engine {
+namespace {
+
+// Grammar search: beams wide enough that the path through the right answer survives an
+// English model's poor fit to Spanish (narrower beams lost a tenth of the answers with no
+// hypothesis at all), and a silence insertion price that keeps silence from swallowing
+// speech inside an answer.
+constexpr const char* kGrammarBeam = "1e-80";
+constexpr const char* kGrammarWordBeam = "1e-60";
+constexpr const char* kGrammarPhoneBeam = "1e-80";
+constexpr const char* kSilenceProbability = "1e-8";
+constexpr float kLanguageWeight = 6.5F;
+
+// Phone loop: only its score matters, not its phones, so it runs on context-independent
+// phones with narrow beams, scoring every other frame with the two best Gaussians; this
+// costs a sixth of the grammar search.
+constexpr const char* kLoopBeam = "1e-10";
+constexpr const char* kLoopPhoneBeam = "1e-5";
+
+// Frames of speech kept on either side when the phone loop is given only the speech.
+constexpr int kLoopMarginFrames = 10;
+// At most this many grammar searches (one per set of active rules) are kept.
+constexpr std::size_t kSearchCache = 8;
+// How far the n-best walk goes looking for distinct sentences of the grammar.
+constexpr int kNbestSteps = 200;
+
+// PocketSphinx's front end: 100 frames a second over a window of 25.625 ms.
+constexpr int kFramesPerSecond = 100;
+constexpr double kWindowSeconds = 0.025625;
+
+struct ConfigDeleter {
+  void operator()(cmd_ln_t* c) const { cmd_ln_free_r(c); }
+};
+struct DecoderDeleter {
+  void operator()(ps_decoder_t* d) const { ps_free(d); }
+};
+using DecoderPtr = std::unique_ptr<ps_decoder_t, DecoderDeleter>;
+
+DecoderPtr makeDecoder(const std::vector<std::string>& arguments, std::string* error) {
+  std::vector<char*> argv;
+  argv.reserve(arguments.size());
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  cmd_ln_t* config = cmd_ln_parse_r(nullptr, ps_args(), static_cast<int32>(argv.size()), argv.data(), TRUE);
+  if (config == nullptr) {
+    *error = "the recogniser's settings were refused";
+    return nullptr;
+  }
+  DecoderPtr decoder(ps_init(config));
+  cmd_ln_free_r(config);  // the decoder keeps its own reference
+  if (!decoder) *error = "the acoustic model did not load";
+  return decoder;
+}
+
+std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
+  return {"-hmm", settings.modelDirectory, "-samprate", std::to_string(settings.sampleRate)};
+}
+
+std::vector<std::string> loopArguments(const PocketSphinxSettings& settings) {
+  std::vector<std::string> a = commonArguments(settings);
+  const std::vector<std::string> loop = {"-allphone", settings.phoneModel, "-allphone_ci", "yes",
+                                         "-beam",     kLoopBeam,           "-pbeam",       kLoopPhoneBeam,
+                                         "-ds",       "2",                 "-topn",        "2"};
+  a.insert(a.end(), loop.begin(), loop.end());
+  return a;
+}
+
+// A word of the dictionary is named after the context load that added it and its index, so
+// that a later context never collides with an earlier one's words: "g3w12", its second
+// pronunciation "g3w12(2)".
+std::string dictionaryName(int generation, std::size_t word, std::size_t variant) {
+  std::string name = "g" + std::to_string(generation) + "w" + std::to_string(word);
+  if (variant > 0) name += "(" + std::to_string(variant + 1) + ")";
+  return name;
+}
+
+struct ParsedWord {
+  int word = -1;     // index into the context's words, -1 for a filler or a stranger
+  int variant = 0;   // which pronunciation
+};
+
+ParsedWord parseDictionaryName(std::string_view name, const std::string& prefix) {
+  ParsedWord parsed;
+  if (name.substr(0, prefix.size()) != prefix) return parsed;
+  name.remove_prefix(prefix.size());
+  int word = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), word);
+  if (ec != std::errc()) return parsed;
+  parsed.word = word;
+  const std::string_view rest(end, static_cast<std::size_t>(name.data() + name.size() - end));
+  if (rest.size() > 2 && rest.front() == '(') {
+    int variant = 0;
+    std::from_chars(rest.data() + 1, rest.data() + rest.size(), variant);
+    parsed.variant = std::max(0, variant - 1);
+  }
+  return parsed;
+}
+
+struct PathSegment {
+  ParsedWord word;
+  bool filler = false;  // silence or noise
+  int startFrame = 0;
+  int endFrame = 0;
+  int acoustic = 0;
+};
+
+}  // namespace
+
+struct PocketSphinxDecoder::State {
+  PocketSphinxSettings settings;
+  DecoderPtr grammar;
+  DecoderPtr loop;
+  int generation = 0;
+  std::string prefix;  // "g<generation>w"
+  ContextGraph context;
+  std::vector<std::vector<int>> phoneCounts;  // per word, per pronunciation
+  std::vector<bool> active;
+
+  struct Search {
+    std::string name;
+    std::vector<bool> rules;
+    std::uint64_t lastUse = 0;
+  };
+  std::vector<Search> searches;
+  std::uint64_t useClock = 0;
+  int searchNames = 0;
+  DecodeEvidence evidence;
+
+  void dropSearches() {
+    for (const Search& s : searches) ps_unset_search(grammar.get(), s.name.c_str());
+    searches.clear();
+  }
+  bool selectSearch(const std::vector<bool>& rules);
+  bool buildSearch(const std::string& name, const std::vector<bool>& rules);
+  std::vector<PathSegment> segments(ps_seg_t* iterator) const;
+  int ruleOf(const std::vector<int>& words) const;
+  ConfidenceEvidence weigh(const std::vector<PathSegment>& path, const std::vector<bool>& speech,
+                           int loopStart, int loopFrames, long long loopScore) const;
+};
+
+std::vector<std::string> grammarSearchArguments(const PocketSphinxSettings& settings) {
+  std::vector<std::string> a = commonArguments(settings);
+  const std::vector<std::string> search = {"-beam",    kGrammarBeam,        "-wbeam", kGrammarWordBeam,
+                                           "-pbeam",   kGrammarPhoneBeam,   "-silprob", kSilenceProbability,
+                                           "-lw",      std::to_string(kLanguageWeight)};
+  a.insert(a.end(), search.begin(), search.end());
+  return a;
+}
+
+std::unique_ptr<PocketSphinxDecoder> PocketSphinxDecoder::create(const PocketSphinxSettings& settings,
+                                                                 std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  // PocketSphinx logs every step of its set-up to standard error; the engine reports what
+  // matters through its own statuses instead.
+  err_set_logfp(nullptr);
+  auto state = std::make_unique<State>();
+  state->settings = settings;
+  state->grammar = makeDecoder(grammarSearchArguments(settings), error);
+  if (!state->grammar) return nullptr;
+  if (!settings.phoneModel.empty()) {
+    state->loop = makeDecoder(loopArguments(settings), error);
+    if (!state->loop) return nullptr;
+  }
+  return std::unique_ptr<PocketSphinxDecoder>(new PocketSphinxDecoder(std::move(state)));
+}
+
+PocketSphinxDecoder::PocketSphinxDecoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+PocketSphinxDecoder::~PocketSphinxDecoder() = default;
+
+bool PocketSphinxDecoder::load(const ContextGraph& context, std::string* error) {
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  State& s = *state_;
+  s.dropSearches();
+  s.generation += 1;
+  s.prefix = "g" + std::to_string(s.generation) + "w";
+  s.context = ContextGraph{};
+  s.phoneCounts.clear();
+  s.evidence = DecodeEvidence{};
+  for (std::size_t w = 0; w < context.words.size(); ++w) {
+    const ContextWord& word = context.words[w];
+    if (word.pronunciations.empty()) {
+      *error = "the word '" + word.text + "' has no pronunciation";
+      return false;
+    }
+    std::vector<int> counts;
+    for (std::size_t v = 0; v < word.pronunciations.size(); ++v) {
+      const std::string& phones = word.pronunciations[v];
+      const std::string name = dictionaryName(s.generation, w, v);
+      // Never update the search here: the grammar searches are built afterwards.
+      if (ps_add_word(s.grammar.get(), name.c_str(), phones.c_str(), FALSE) < 0) {
+        *error = "the pronunciation '" + phones + "' of '" + word.text + "' uses a phone the model lacks";
+        return false;
+      }
+      counts.push_back(static_cast<int>(std::count(phones.begin(), phones.end(), ' ') + 1));
+    }
+    s.phoneCounts.push_back(std::move(counts));
+  }
+  s.context = context;
+  s.active.assign(context.rules.size(), true);
+  return true;
+}
+
+void PocketSphinxDecoder::setActiveRules(const std::vector<bool>& active) {
+  State& s = *state_;
+  s.active.assign(s.context.rules.size(), false);
+  for (std::size_t r = 0; r < s.active.size() && r < active.size(); ++r) s.active[r] = active[r];
+}
+
+const DecodeEvidence& PocketSphinxDecoder::lastEvidence() const { return state_->evidence; }
+
+bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules) {
+  ++useClock;
+  for (Search& search : searches) {
+    if (search.rules == rules) {
+      search.lastUse = useClock;
+      return ps_set_search(grammar.get(), search.name.c_str()) == 0;
+    }
+  }
+  std::string name;
+  if (searches.size() < kSearchCache) {
+    name = "rules" + std::to_string(searchNames++);
+    searches.push_back({name, rules, useClock});
+  } else {
+    auto oldest = std::min_element(searches.begin(), searches.end(),
+                                   [](const Search& a, const Search& b) { return a.lastUse < b.lastUse; });
+    name = oldest->name;
+    *oldest = {name, rules, useClock};
+  }
+  if (!buildSearch(name, rules)) {
+    std::erase_if(searches, [&](const Search& search) { return search.name == name; });
+    ps_unset_search(grammar.get(), name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std::vector<bool>& rules) {
+  // One grammar over the active rules: a common start state with an arc into each rule's
+  // start, and an arc from each rule's final state to the common final state.
+  int states = 2;
+  std::vector<int> offsets(context.rules.size(), -1);
+  for (std::size_t r = 0; r < context.rules.size(); ++r) {
+    if (!rules[r] || !ruleCanBeSpoken(context.rules[r])) continue;
+    offsets[r] = states;
+    states += context.rules[r].stateCount;
+  }
+  if (states == 2) return false;
+  fsg_model_t* fsg = fsg_model_init(name.c_str(), ps_get_logmath(grammar.get()), kLanguageWeight, states);
+  fsg->start_state = 0;
+  fsg->final_state = 1;
+  for (std::size_t r = 0; r < context.rules.size(); ++r) {
+    if (offsets[r] < 0) continue;
+    const RuleGraph& rule = context.rules[r];
+    const int base = offsets[r];
+    fsg_model_null_trans_add(fsg, 0, base + rule.start, 0);
+    fsg_model_null_trans_add(fsg, base + rule.final, 1, 0);
+    for (const WordArc& arc : rule.arcs) {
+      if (arc.from < 0 || arc.from >= rule.stateCount || arc.to < 0 || arc.to >= rule.stateCount) continue;
+      if (arc.word < 0) {
+        if (arc.from != arc.to) fsg_model_null_trans_add(fsg, base + arc.from, base + arc.to, 0);
+        continue;
+      }
+      if (static_cast<std::size_t>(arc.word) >= context.words.size()) continue;
+      const std::string word = dictionaryName(generation, static_cast<std::size_t>(arc.word), 0);
+      const int wid = fsg_model_word_add(fsg, word.c_str());
+      fsg_model_trans_add(fsg, base + arc.from, base + arc.to, 0, wid);
+    }
+  }
+  glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+  const bool ok = ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
+  fsg_model_free(fsg);  // the search keeps its own reference
+  return ok;
+}
+
+std::vector<PathSegment> PocketSphinxDecoder::State::segments(ps_seg_t* iterator) const {
+  std::vector<PathSegment> path;
+  for (ps_seg_t* seg = iterator; seg != nullptr; seg = ps_seg_next(seg)) {
+    const char* text = ps_seg_word(seg);
+    if (text == nullptr) continue;
+    PathSegment p;
+    ps_seg_frames(seg, &p.startFrame, &p.endFrame);
+    int32 acoustic = 0;
+    int32 language = 0;
+    int32 back = 0;
+    ps_seg_prob(seg, &acoustic, &language, &back);
+    p.acoustic = acoustic;
+    p.word = parseDictionaryName(text, prefix);
+    if (p.word.word < 0) {
+      // Silence and noise fillers; "(NULL)" marks a null transition and takes no time.
+      if (std::string_view(text) == "(NULL)" || p.startFrame < 0 || p.endFrame < p.startFrame) continue;
+      p.filler = true;
+    } else if (static_cast<std::size_t>(p.word.word) >= context.words.size()) {
+      continue;
+    }
+    path.push_back(p);
+  }
+  return path;
+}
+
+int PocketSphinxDecoder::State::ruleOf(const std::vector<int>& words) const {
+  if (words.empty()) return -1;
+  for (std::size_t r = 0; r < context.rules.size(); ++r) {
+    if (active[r] && ruleAcceptsWords(context.rules[r], words)) return static_cast<int>(r);
+  }
+  return -1;
+}
+
+ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegment>& path,
+                                                     const std::vector<bool>& speech, int loopStart,
+                                                     int loopFrames, long long loopScore) const {
+  ConfidenceEvidence e;
+  e.speechFrames = static_cast<int>(std::count(speech.begin(), speech.end(), true));
+  double pathScoreInLoop = 0;
+  for (const PathSegment& p : path) {
+    if (p.filler) {
+      for (int f = std::max(0, p.startFrame); f <= p.endFrame && f < static_cast<int>(speech.size()); ++f) {
+        if (speech[static_cast<std::size_t>(f)]) ++e.speechUnderFiller;
+      }
+    } else {
+      const auto& counts = phoneCounts[static_cast<std::size_t>(p.word.word)];
+      e.pathPhones += counts[std::min(static_cast<std::size_t>(p.word.variant), counts.size() - 1)];
+    }
+    // The share of the segment's score that falls on the frames the loop decoded.
+    const int lo = std::max(p.startFrame, loopStart);
+    const int hi = std::min(p.endFrame, loopStart + loopFrames - 1);
+    if (hi >= lo) {
+      pathScoreInLoop += static_cast<double>(p.acoustic) * (hi - lo + 1) / (p.endFrame - p.startFrame + 1);
+    }
+  }
+  if (loopFrames > 0) {
+    e.haveLoopMargin = true;
+    e.loopMarginPerFrame = (pathScoreInLoop - static_cast<double>(loopScore)) / loopFrames;
+  }
+  return e;
+}
+
+std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples, std::size_t count,
+                                                    std::size_t maxEntries) {
+  State& s = *state_;
+  s.evidence = DecodeEvidence{};
+  std::vector<Hypothesis> result;
+  if (samples == nullptr || count == 0 || maxEntries == 0 || s.context.rules.empty()) return result;
+  if (!s.selectSearch(s.active)) return result;
+
+  ps_decoder_t* g = s.grammar.get();
+  if (ps_start_utt(g) < 0) return result;
+  ps_process_raw(g, samples, count, FALSE, TRUE);
+  ps_end_utt(g);
+  int32 bestScore = 0;
+  if (ps_get_hyp(g, &bestScore) == nullptr) return result;
+  const std::vector<PathSegment> best = s.segments(ps_seg_iter(g));
+
+  std::vector<int> words;
+  for (const PathSegment& p : best) {
+    if (!p.filler) words.push_back(p.word.word);
+  }
+  const int rule = s.ruleOf(words);
+  if (rule < 0) return result;
+
+  // The phone loop decodes only the speech, with a little on either side.
+  const std::size_t shift = static_cast<std::size_t>(s.settings.sampleRate / kFramesPerSecond);
+  const auto window = static_cast<std::size_t>(kWindowSeconds * s.settings.sampleRate);
+  const std::vector<bool> speech = speechFrameMask(samples, count, shift, window);
+  int loopStart = 0;
+  int loopFrames = 0;
+  long long loopScore = 0;
+  const auto first = std::find(speech.begin(), speech.end(), true);
+  if (s.loop && first != speech.end()) {
+    const auto last = std::find(speech.rbegin(), speech.rend(), true);
+    loopStart = std::max(0, static_cast<int>(first - speech.begin()) - kLoopMarginFrames);
+    const int loopEnd = std::min(static_cast<int>(speech.size()) - 1,
+                                 static_cast<int>(speech.rend() - last) - 1 + kLoopMarginFrames);
+    const std::size_t from = static_cast<std::size_t>(loopStart) * shift;
+    const std::size_t to = std::min(count, static_cast<std::size_t>(loopEnd) * shift + window);
+    ps_decoder_t* l = s.loop.get();
+    if (to > from && ps_start_utt(l) >= 0) {
+      ps_process_raw(l, samples + from, to - from, FALSE, TRUE);
+      ps_end_utt(l);
+      int32 loopHypScore = 0;
+      if (ps_get_hyp(l, &loopHypScore) != nullptr) {
+        for (ps_seg_t* seg = ps_seg_iter(l); seg != nullptr; seg = ps_seg_next(seg)) {
+          int32 acoustic = 0;
+          int32 language = 0;
+          int32 back = 0;
+          ps_seg_prob(seg, &acoustic, &language, &back);
+          loopScore += acoustic;
+        }
+        loopFrames = ps_get_n_frames(l);
+      }
+    }
+  }
+
+  s.evidence.found = true;
+  s.evidence.confidence = s.weigh(best, speech, loopStart, loopFrames, loopScore);
+  Hypothesis top;
+  top.rule = rule;
+  top.words = words;
+  top.confidence = confidenceFromEvidence(s.evidence.confidence);
+  top.doubtful = top.confidence < kTrustedConfidence;
+  result.push_back(top);
+
+  // Further entries: other complete sentences of the active rules from the lattice, each
+  // with the confidence of its own path, never above the best entry's.
+  if (maxEntries > 1) {
+    int steps = 0;
+    ps_nbest_t* nbest = ps_nbest(g);
+    for (; nbest != nullptr && steps < kNbestSteps && result.size() < maxEntries;
+         nbest = ps_nbest_next(nbest), ++steps) {
+      const std::vector<PathSegment> path = s.segments(ps_nbest_seg(nbest));
+      std::vector<int> entryWords;
+      for (const PathSegment& p : path) {
+        if (!p.filler) entryWords.push_back(p.word.word);
+      }
+      const int entryRule = s.ruleOf(entryWords);
+      if (entryRule < 0) continue;
+      const bool seen = std::any_of(result.begin(), result.end(), [&](const Hypothesis& h) {
+        return h.rule == entryRule && h.words == entryWords;
+      });
+      if (seen) continue;
+      Hypothesis h;
+      h.rule = entryRule;
+      h.words = entryWords;
+      h.confidence = std::min(top.confidence,
+                              confidenceFromEvidence(s.weigh(path, speech, loopStart, loopFrames, loopScore)));
+      h.doubtful = h.confidence < kTrustedConfidence;
+      result.push_back(std::move(h));
+    }
+    if (nbest != nullptr) ps_nbest_free(nbest);
+  }
+  return result;
+}
+
+}  // namespace kiv::engine

@@ -1,0 +1,60 @@
+#ifndef KIV_ENGINE_POCKETSPHINX_DECODER_H
+#define KIV_ENGINE_POCKETSPHINX_DECODER_H
+
+// The utterance decoder on PocketSphinx: a finite-state grammar search over the active rules
+// of the loaded context, and beside it an unconstrained phone loop whose score the
+// confidence is measured against. Both decoders stay loaded for the life of the object; a
+// context load adds its words to the dictionary, and each set of active rules gets its grammar
+// search built once and kept, so switching back and forth between rule sets costs nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "confidence.h"
+#include "utterance_decoder.h"
+
+namespace kiv::engine {
+
+struct PocketSphinxSettings {
+  std::string modelDirectory;  // the acoustic model (mdef, means, variances, ...)
+  std::string phoneModel;      // phone language model for the phone loop; empty: no loop
+  int sampleRate = 16000;
+};
+
+// The search settings that the decoder gives PocketSphinx's grammar search, as argument
+// pairs; a benchmark that runs PocketSphinx directly uses the same ones.
+std::vector<std::string> grammarSearchArguments(const PocketSphinxSettings& settings);
+
+// What the decoder measured about the best path of the last utterance, for benchmarks and
+// diagnostics.
+struct DecodeEvidence {
+  bool found = false;
+  ConfidenceEvidence confidence;
+};
+
+class PocketSphinxDecoder final : public UtteranceDecoder {
+ public:
+  // Null with a message when a model does not load.
+  static std::unique_ptr<PocketSphinxDecoder> create(const PocketSphinxSettings& settings, std::string* error);
+  ~PocketSphinxDecoder() override;
+  PocketSphinxDecoder(const PocketSphinxDecoder&) = delete;
+  PocketSphinxDecoder& operator=(const PocketSphinxDecoder&) = delete;
+
+  bool load(const ContextGraph& context, std::string* error) override;
+  void setActiveRules(const std::vector<bool>& active) override;
+  std::vector<Hypothesis> decode(const std::int16_t* samples, std::size_t count, std::size_t maxEntries) override;
+
+  const DecodeEvidence& lastEvidence() const;
+
+ private:
+  struct State;
+  explicit PocketSphinxDecoder(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace kiv::engine
+
+#endif

@@ -1,0 +1,80 @@
+#include "rule_graph_paths.h"
+
+#include <cstddef>
+
+namespace kiv::engine {
+namespace {
+
+bool validState(const RuleGraph& rule, int state) { return state >= 0 && state < rule.stateCount; }
+
+// Adds every state reachable from the marked ones over arcs without a word.
+void closeOverEmptyArcs(const RuleGraph& rule, std::vector<bool>* states) {
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    for (const WordArc& arc : rule.arcs) {
+      if (arc.word >= 0 || !validState(rule, arc.from) || !validState(rule, arc.to)) continue;
+      const auto from = static_cast<std::size_t>(arc.from);
+      const auto to = static_cast<std::size_t>(arc.to);
+      if ((*states)[from] && !(*states)[to]) {
+        (*states)[to] = true;
+        grew = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool ruleAcceptsWords(const RuleGraph& rule, const std::vector<int>& words) {
+  if (!validState(rule, rule.start) || !validState(rule, rule.final)) return false;
+  std::vector<bool> current(static_cast<std::size_t>(rule.stateCount), false);
+  current[static_cast<std::size_t>(rule.start)] = true;
+  closeOverEmptyArcs(rule, &current);
+  for (const int word : words) {
+    std::vector<bool> next(current.size(), false);
+    bool any = false;
+    for (const WordArc& arc : rule.arcs) {
+      if (arc.word != word || !validState(rule, arc.from) || !validState(rule, arc.to)) continue;
+      if (current[static_cast<std::size_t>(arc.from)]) {
+        next[static_cast<std::size_t>(arc.to)] = true;
+        any = true;
+      }
+    }
+    if (!any) return false;
+    closeOverEmptyArcs(rule, &next);
+    current = std::move(next);
+  }
+  return current[static_cast<std::size_t>(rule.final)];
+}
+
+bool ruleCanBeSpoken(const RuleGraph& rule) {
+  if (!validState(rule, rule.start) || !validState(rule, rule.final)) return false;
+  // States reachable from the start, and whether a word was crossed on the way.
+  const auto n = static_cast<std::size_t>(rule.stateCount);
+  std::vector<bool> plain(n, false);
+  std::vector<bool> spoken(n, false);
+  plain[static_cast<std::size_t>(rule.start)] = true;
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    for (const WordArc& arc : rule.arcs) {
+      if (!validState(rule, arc.from) || !validState(rule, arc.to)) continue;
+      const auto from = static_cast<std::size_t>(arc.from);
+      const auto to = static_cast<std::size_t>(arc.to);
+      const bool reachSpoken = spoken[from] || (plain[from] && arc.word >= 0);
+      const bool reachPlain = plain[from] && arc.word < 0;
+      if (reachSpoken && !spoken[to]) {
+        spoken[to] = true;
+        grew = true;
+      }
+      if (reachPlain && !plain[to]) {
+        plain[to] = true;
+        grew = true;
+      }
+    }
+  }
+  return spoken[static_cast<std::size_t>(rule.final)];
+}
+
+}  // namespace kiv::engine

@@ -1,0 +1,21 @@
+#ifndef KIV_ENGINE_RULE_GRAPH_PATHS_H
+#define KIV_ENGINE_RULE_GRAPH_PATHS_H
+
+// Questions about the paths of a rule's word graph, independent of any recogniser.
+
+#include <vector>
+
+#include "utterance_decoder.h"
+
+namespace kiv::engine {
+
+// True when some path from the rule's start to its final state spells exactly these words
+// (indices into the context's words). Arcs without a word are taken freely.
+bool ruleAcceptsWords(const RuleGraph& rule, const std::vector<int>& words);
+
+// True when the rule has at least one path from start to final that carries a word.
+bool ruleCanBeSpoken(const RuleGraph& rule);
+
+}  // namespace kiv::engine
+
+#endif
