@@ -22,8 +22,8 @@ struct Weights {
   double loopMargin;   // per score unit per frame
   double bias;
 };
-constexpr Weights kWithLoop{7.414, 0.4559, 0.1088, 4.572};
-constexpr Weights kWithoutLoop{8.526, 0.5272, 0.0, 1.389};
+constexpr Weights kWithLoop{7.508, 0.3439, 0.1584, 6.074};
+constexpr Weights kWithoutLoop{9.708, 0.3212, 0.0, 0.369};
 constexpr double kNormalFramesPerPhone = 9.0;
 
 }  // namespace

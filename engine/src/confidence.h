@@ -18,12 +18,12 @@
 namespace kiv::engine {
 
 struct ConfidenceEvidence {
-  int speechFrames = 0;          // frames whose energy marks them as speech
-  int speechUnderFiller = 0;     // of those, frames the best path gives to silence or noise
-  int pathPhones = 0;            // phones of the pronunciations the best path took
-  bool haveLoopMargin = false;   // false when no phone loop was run
-  double loopMarginPerFrame = 0; // (path score - phone loop score) / frames, in the
-                                 // recogniser's score units over the frames both decoded
+  int speechFrames = 0;           // frames whose energy marks them as speech
+  int speechUnderFiller = 0;      // of those, frames the best path gives to silence or noise
+  int pathPhones = 0;             // phones of the pronunciations the best path took
+  bool haveLoopMargin = false;    // false when no phone loop was run
+  double loopMarginPerFrame = 0;  // (path score - phone loop score) / frames, in the
+                                  // recogniser's score units over the frames both decoded
 };
 
 // Marks the speech frames of an utterance: frames (of frameShift samples, each measured over

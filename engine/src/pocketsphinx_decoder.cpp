@@ -30,8 +30,8 @@ constexpr float kLanguageWeight = 6.5F;
 constexpr const char* kLoopBeam = "1e-10";
 constexpr const char* kLoopPhoneBeam = "1e-5";
 
-// Frames of speech kept on either side when the phone loop is given only the speech.
-constexpr int kLoopMarginFrames = 10;
+// Frames kept on either side of the speech when an utterance is decoded.
+constexpr int kEdgeFrames = 20;
 // At most this many grammar searches (one per set of active rules) are kept.
 constexpr std::size_t kSearchCache = 8;
 // How far the n-best walk goes looking for distinct sentences of the grammar.
@@ -64,15 +64,28 @@ DecoderPtr makeDecoder(const std::vector<std::string>& arguments, std::string* e
   return decoder;
 }
 
+// Every frame is decoded (the front end's own silence removal would shift the frame numbers
+// against the samples that the confidence measures), and a faint fixed-seed dither keeps
+// stretches of exact digital silence, as files and padding have, from upsetting the
+// features.
 std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
-  return {"-hmm", settings.modelDirectory, "-samprate", std::to_string(settings.sampleRate)};
+  return {"-hmm",
+          settings.modelDirectory,
+          "-samprate",
+          std::to_string(settings.sampleRate),
+          "-remove_silence",
+          "no",
+          "-dither",
+          "yes",
+          "-seed",
+          "1"};
 }
 
 std::vector<std::string> loopArguments(const PocketSphinxSettings& settings) {
   std::vector<std::string> a = commonArguments(settings);
-  const std::vector<std::string> loop = {"-allphone", settings.phoneModel, "-allphone_ci", "yes",
-                                         "-beam",     kLoopBeam,           "-pbeam",       kLoopPhoneBeam,
-                                         "-ds",       "2",                 "-topn",        "2"};
+  const std::vector<std::string> loop = {
+      "-allphone", settings.phoneModel, "-allphone_ci", "yes", "-beam", kLoopBeam,
+      "-pbeam",    kLoopPhoneBeam,      "-ds",          "2",   "-topn", "2"};
   a.insert(a.end(), loop.begin(), loop.end());
   return a;
 }
@@ -87,8 +100,8 @@ std::string dictionaryName(int generation, std::size_t word, std::size_t variant
 }
 
 struct ParsedWord {
-  int word = -1;     // index into the context's words, -1 for a filler or a stranger
-  int variant = 0;   // which pronunciation
+  int word = -1;    // index into the context's words, -1 for a filler or a stranger
+  int variant = 0;  // which pronunciation
 };
 
 ParsedWord parseDictionaryName(std::string_view name, const std::string& prefix) {
@@ -152,8 +165,10 @@ struct PocketSphinxDecoder::State {
 
 std::vector<std::string> grammarSearchArguments(const PocketSphinxSettings& settings) {
   std::vector<std::string> a = commonArguments(settings);
-  const std::vector<std::string> search = {"-beam",    kGrammarBeam,        "-wbeam", kGrammarWordBeam,
-                                           "-pbeam",   kGrammarPhoneBeam,   "-silprob", kSilenceProbability,
+  const std::vector<std::string> search = {"-beam",    kGrammarBeam,
+                                           "-wbeam",   kGrammarWordBeam,
+                                           "-pbeam",   kGrammarPhoneBeam,
+                                           "-silprob", kSilenceProbability,
                                            "-lw",      std::to_string(kLanguageWeight)};
   a.insert(a.end(), search.begin(), search.end());
   return a;
@@ -282,7 +297,8 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
     }
   }
   glist_free(fsg_model_null_trans_closure(fsg, nullptr));
-  const bool ok = ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
+  const bool ok =
+      ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
   fsg_model_free(fsg);  // the search keeps its own reference
   return ok;
 }
@@ -357,9 +373,24 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   if (samples == nullptr || count == 0 || maxEntries == 0 || s.context.rules.empty()) return result;
   if (!s.selectSearch(s.active)) return result;
 
+  // Both searches see only the speech, with a little silence on either side: long silence
+  // costs search time and gives silence more room to swallow speech.
+  const std::size_t shift = static_cast<std::size_t>(s.settings.sampleRate / kFramesPerSecond);
+  const auto window = static_cast<std::size_t>(kWindowSeconds * s.settings.sampleRate);
+  const std::vector<bool> fullMask = speechFrameMask(samples, count, shift, window);
+  const auto first = std::find(fullMask.begin(), fullMask.end(), true);
+  if (first == fullMask.end()) return result;
+  const auto last = std::find(fullMask.rbegin(), fullMask.rend(), true);
+  const int firstFrame = std::max(0, static_cast<int>(first - fullMask.begin()) - kEdgeFrames);
+  const int lastFrame = std::min(static_cast<int>(fullMask.size()) - 1,
+                                 static_cast<int>(fullMask.rend() - last) - 1 + kEdgeFrames);
+  const std::size_t from = static_cast<std::size_t>(firstFrame) * shift;
+  const std::size_t to = std::min(count, static_cast<std::size_t>(lastFrame) * shift + window);
+  const std::vector<bool> speech(fullMask.begin() + firstFrame, fullMask.begin() + lastFrame + 1);
+
   ps_decoder_t* g = s.grammar.get();
   if (ps_start_utt(g) < 0) return result;
-  ps_process_raw(g, samples, count, FALSE, TRUE);
+  ps_process_raw(g, samples + from, to - from, FALSE, TRUE);
   ps_end_utt(g);
   int32 bestScore = 0;
   if (ps_get_hyp(g, &bestScore) == nullptr) return result;
@@ -372,36 +403,23 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   const int rule = s.ruleOf(words);
   if (rule < 0) return result;
 
-  // The phone loop decodes only the speech, with a little on either side.
-  const std::size_t shift = static_cast<std::size_t>(s.settings.sampleRate / kFramesPerSecond);
-  const auto window = static_cast<std::size_t>(kWindowSeconds * s.settings.sampleRate);
-  const std::vector<bool> speech = speechFrameMask(samples, count, shift, window);
-  int loopStart = 0;
+  const int loopStart = 0;
   int loopFrames = 0;
   long long loopScore = 0;
-  const auto first = std::find(speech.begin(), speech.end(), true);
-  if (s.loop && first != speech.end()) {
-    const auto last = std::find(speech.rbegin(), speech.rend(), true);
-    loopStart = std::max(0, static_cast<int>(first - speech.begin()) - kLoopMarginFrames);
-    const int loopEnd = std::min(static_cast<int>(speech.size()) - 1,
-                                 static_cast<int>(speech.rend() - last) - 1 + kLoopMarginFrames);
-    const std::size_t from = static_cast<std::size_t>(loopStart) * shift;
-    const std::size_t to = std::min(count, static_cast<std::size_t>(loopEnd) * shift + window);
+  if (s.loop && ps_start_utt(s.loop.get()) >= 0) {
     ps_decoder_t* l = s.loop.get();
-    if (to > from && ps_start_utt(l) >= 0) {
-      ps_process_raw(l, samples + from, to - from, FALSE, TRUE);
-      ps_end_utt(l);
-      int32 loopHypScore = 0;
-      if (ps_get_hyp(l, &loopHypScore) != nullptr) {
-        for (ps_seg_t* seg = ps_seg_iter(l); seg != nullptr; seg = ps_seg_next(seg)) {
-          int32 acoustic = 0;
-          int32 language = 0;
-          int32 back = 0;
-          ps_seg_prob(seg, &acoustic, &language, &back);
-          loopScore += acoustic;
-        }
-        loopFrames = ps_get_n_frames(l);
+    ps_process_raw(l, samples + from, to - from, FALSE, TRUE);
+    ps_end_utt(l);
+    int32 loopHypScore = 0;
+    if (ps_get_hyp(l, &loopHypScore) != nullptr) {
+      for (ps_seg_t* seg = ps_seg_iter(l); seg != nullptr; seg = ps_seg_next(seg)) {
+        int32 acoustic = 0;
+        int32 language = 0;
+        int32 back = 0;
+        ps_seg_prob(seg, &acoustic, &language, &back);
+        loopScore += acoustic;
       }
+      loopFrames = ps_get_n_frames(l);
     }
   }
 
@@ -415,7 +433,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   result.push_back(top);
 
   // Further entries: other complete sentences of the active rules from the lattice, each
-  // with the confidence of its own path, never above the best entry's.
+  // with the confidence of its own path, never above the entry before it.
   if (maxEntries > 1) {
     int steps = 0;
     ps_nbest_t* nbest = ps_nbest(g);
@@ -435,8 +453,9 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
       Hypothesis h;
       h.rule = entryRule;
       h.words = entryWords;
-      h.confidence = std::min(top.confidence,
-                              confidenceFromEvidence(s.weigh(path, speech, loopStart, loopFrames, loopScore)));
+      h.confidence =
+          std::min(result.back().confidence,
+                   confidenceFromEvidence(s.weigh(path, speech, loopStart, loopFrames, loopScore)));
       h.doubtful = h.confidence < kTrustedConfidence;
       result.push_back(std::move(h));
     }

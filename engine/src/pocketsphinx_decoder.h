@@ -38,14 +38,16 @@ struct DecodeEvidence {
 class PocketSphinxDecoder final : public UtteranceDecoder {
  public:
   // Null with a message when a model does not load.
-  static std::unique_ptr<PocketSphinxDecoder> create(const PocketSphinxSettings& settings, std::string* error);
+  static std::unique_ptr<PocketSphinxDecoder> create(const PocketSphinxSettings& settings,
+                                                     std::string* error);
   ~PocketSphinxDecoder() override;
   PocketSphinxDecoder(const PocketSphinxDecoder&) = delete;
   PocketSphinxDecoder& operator=(const PocketSphinxDecoder&) = delete;
 
   bool load(const ContextGraph& context, std::string* error) override;
   void setActiveRules(const std::vector<bool>& active) override;
-  std::vector<Hypothesis> decode(const std::int16_t* samples, std::size_t count, std::size_t maxEntries) override;
+  std::vector<Hypothesis> decode(const std::int16_t* samples, std::size_t count,
+                                 std::size_t maxEntries) override;
 
   const DecodeEvidence& lastEvidence() const;
 

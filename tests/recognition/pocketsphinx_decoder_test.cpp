@@ -1,0 +1,162 @@
+#include "pocketsphinx_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recognition_test_support.h"
+#include "rule_graph_paths.h"
+
+namespace kiv::engine {
+namespace {
+
+// Answers a learner gives, ISO 8859-1.
+const std::vector<std::string> kAnswers = {
+    "hola buenos d\xed"
+    "as",
+    "muy bien gracias",
+    "un vaso de agua",
+    "quiero un caf\xe9"
+    " con leche",
+    "hasta luego",
+    "d\xf3"
+    "nde est\xe1"
+    " la estaci\xf3"
+    "n",
+};
+
+class PocketSphinxDecoderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.modelDirectory = test::acousticModelDirectory();
+    settings_.phoneModel = test::phoneLanguageModel();
+    if (settings_.modelDirectory.empty() || settings_.phoneModel.empty()) {
+      GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+    }
+    std::string error;
+    decoder_ = PocketSphinxDecoder::create(settings_, &error);
+    ASSERT_NE(decoder_, nullptr) << error;
+    ASSERT_TRUE(decoder_->load(test::phraseContext(kAnswers), &error)) << error;
+  }
+
+  std::vector<Hypothesis> say(const std::string& text, const std::string& voice = "es",
+                              std::size_t entries = 5) {
+    const std::vector<std::int16_t> samples = test::spokenSamples(text, voice);
+    EXPECT_FALSE(samples.empty()) << "espeak-ng did not speak";
+    return decoder_->decode(samples.data(), samples.size(), entries);
+  }
+
+  PocketSphinxSettings settings_;
+  std::unique_ptr<PocketSphinxDecoder> decoder_;
+};
+
+TEST_F(PocketSphinxDecoderTest, RecognisesEveryAnswerInTwoAccentsAndTrustsIt) {
+  for (const char* voice : {"es", "es-419"}) {
+    for (std::size_t r = 0; r < kAnswers.size(); ++r) {
+      const std::vector<Hypothesis> entries = say(kAnswers[r], voice);
+      ASSERT_FALSE(entries.empty()) << kAnswers[r] << " / " << voice;
+      EXPECT_EQ(entries[0].rule, static_cast<int>(r)) << kAnswers[r] << " / " << voice;
+      EXPECT_GE(entries[0].confidence, kTrustedConfidence) << kAnswers[r] << " / " << voice;
+      EXPECT_FALSE(entries[0].doubtful);
+    }
+  }
+}
+
+TEST_F(PocketSphinxDecoderTest, NbestEntriesAreDistinctWholeSentencesBestFirst) {
+  const std::vector<std::int16_t> samples = test::spokenSamples(kAnswers[2]);
+  const ContextGraph context = test::phraseContext(kAnswers);
+  for (std::size_t limit : {1U, 3U, 5U}) {
+    const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), limit);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_LE(entries.size(), limit);
+    EXPECT_EQ(entries[0].rule, 2);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Hypothesis& h = entries[i];
+      ASSERT_GE(h.rule, 0);
+      EXPECT_TRUE(ruleAcceptsWords(context.rules[static_cast<std::size_t>(h.rule)], h.words));
+      EXPECT_EQ(h.doubtful, h.confidence < kTrustedConfidence);
+      if (i > 0) {
+        EXPECT_LE(h.confidence, entries[i - 1].confidence);
+      }
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(entries[j].rule == h.rule && entries[j].words == h.words) << "entry " << i;
+      }
+    }
+  }
+}
+
+TEST_F(PocketSphinxDecoderTest, OnlyActiveRulesAreRecognisedAndSwitchingBackWorks) {
+  const std::vector<std::int16_t> samples = test::spokenSamples(kAnswers[4]);
+  std::vector<bool> active(kAnswers.size(), true);
+  active[4] = false;
+  decoder_->setActiveRules(active);
+  for (const Hypothesis& h : decoder_->decode(samples.data(), samples.size(), 5)) EXPECT_NE(h.rule, 4);
+
+  decoder_->setActiveRules(std::vector<bool>(kAnswers.size(), false));
+  EXPECT_TRUE(decoder_->decode(samples.data(), samples.size(), 5).empty());
+
+  decoder_->setActiveRules(std::vector<bool>(kAnswers.size(), true));
+  const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), 5);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries[0].rule, 4);
+}
+
+TEST_F(PocketSphinxDecoderTest, SpeechOutsideTheGrammarIsNotTrusted) {
+  for (const char* stranger : {"el museo cierra los lunes por la ma\xf1"
+                               "ana",
+                               "mi hermana vive en Barcelona"}) {
+    const std::vector<Hypothesis> entries = say(stranger);
+    if (entries.empty()) continue;  // no path through the grammar at all: rejected outright
+    EXPECT_LT(entries[0].confidence, kTrustedConfidence) << stranger;
+    EXPECT_TRUE(entries[0].doubtful) << stranger;
+  }
+}
+
+TEST_F(PocketSphinxDecoderTest, ANewContextReplacesTheOldOne) {
+  std::string error;
+  const std::vector<std::string> others = {"buenas tardes", "mucho gusto", "no gracias"};
+  ASSERT_TRUE(decoder_->load(test::phraseContext(others), &error)) << error;
+  const std::vector<Hypothesis> entries = say("mucho gusto");
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries[0].rule, 1);
+  EXPECT_EQ(entries[0].words, (std::vector<int>{2, 3}));  // indices into the new context's words
+}
+
+TEST_F(PocketSphinxDecoderTest, RefusesAContextItCannotPronounce) {
+  std::string error;
+  ContextGraph silentWord = test::phraseContext({"hola"});
+  silentWord.words[0].pronunciations.clear();
+  EXPECT_FALSE(decoder_->load(silentWord, &error));
+  EXPECT_NE(error.find("hola"), std::string::npos) << error;
+
+  ContextGraph foreignPhone = test::phraseContext({"hola"});
+  foreignPhone.words[0].pronunciations = {"OW L QQ"};
+  EXPECT_FALSE(decoder_->load(foreignPhone, &error));
+  EXPECT_NE(error.find("OW L QQ"), std::string::npos) << error;
+}
+
+TEST_F(PocketSphinxDecoderTest, WorksWithoutThePhoneLoop) {
+  PocketSphinxSettings noLoop = settings_;
+  noLoop.phoneModel.clear();
+  std::string error;
+  auto decoder = PocketSphinxDecoder::create(noLoop, &error);
+  ASSERT_NE(decoder, nullptr) << error;
+  ASSERT_TRUE(decoder->load(test::phraseContext(kAnswers), &error)) << error;
+  const std::vector<std::int16_t> samples = test::spokenSamples(kAnswers[1]);
+  const std::vector<Hypothesis> entries = decoder->decode(samples.data(), samples.size(), 3);
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries[0].rule, 1);
+  EXPECT_FALSE(decoder->lastEvidence().confidence.haveLoopMargin);
+}
+
+TEST(PocketSphinxDecoderCreation, AMissingModelIsReported) {
+  PocketSphinxSettings settings;
+  settings.modelDirectory = "no-such-model";
+  std::string error;
+  EXPECT_EQ(PocketSphinxDecoder::create(settings, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace kiv::engine
