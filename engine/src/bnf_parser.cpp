@@ -190,6 +190,7 @@ class Parser {
         case Token::Word:
           item.type = BnfNode::Type::Word;
           item.text = value_;
+          item.gap = gap_;
           break;
         case Token::RuleName:
           item.type = BnfNode::Type::Reference;
@@ -280,7 +281,16 @@ class Parser {
   }
 
   bool advance() {
+    const std::size_t previousEnd = pos_;
     if (!skipSpace()) return false;
+    gap_.clear();
+    for (std::size_t i = previousEnd; i < pos_; ++i) {
+      if (text_[i] != ' ') {
+        gap_ = " ";
+        break;
+      }
+      gap_.push_back(' ');
+    }
     value_.clear();
     tokenLine_ = line_;
     if (pos_ >= text_.size()) {
@@ -350,6 +360,7 @@ class Parser {
   int line_ = 1;
   Token token_ = Token::End;
   std::string value_;
+  std::string gap_;  // what lay between the previous token and this one
   int tokenLine_ = 1;
 };
 

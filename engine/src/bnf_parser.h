@@ -16,6 +16,7 @@ struct BnfNode {
   enum class Type { Word, Reference, Sequence, Alternatives, Optional };
   Type type = Type::Sequence;
   std::string text;  // the word (ISO 8859-1) or the referenced rule's name
+  std::string gap;   // a word's spaces before it, as written (one space when a line end or comment)
   int line = 0;
   std::vector<BnfNode> children;
 };

@@ -35,6 +35,8 @@ std::shared_ptr<ContextData> buildContext(const std::vector<const CompiledGramma
       }
       data->graph.rules.push_back(std::move(graph));
       data->ruleLabels.push_back(rule.label);
+      data->ruleTexts.push_back(rule.writtenText);
+      data->rulePlain.push_back(rule.plainWords);
       if (labelsSeen.insert(rule.label).second) data->labels.push_back(rule.label);
     }
   }

@@ -44,6 +44,8 @@ struct GrammarObject : Object {
 struct ContextData {
   ContextGraph graph;  // every word and rule of every grammar, for the decoder
   std::vector<std::string> ruleLabels;
+  std::vector<std::string> ruleTexts;  // a plain rule's words as written (CompiledRule::writtenText)
+  std::vector<bool> rulePlain;
   std::vector<std::string> labels;  // distinct, in order of first appearance
 };
 

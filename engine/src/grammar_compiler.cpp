@@ -103,6 +103,21 @@ class GraphBuilder {
   std::size_t arcTotal_ = 0;
 };
 
+// The words of a plain body as written. The first gap loses the one space that separates
+// the body from the label, so the text starts as the words the writer put there.
+bool writtenWords(const BnfNode& body, std::string* text) {
+  if (body.type != BnfNode::Type::Sequence || body.children.empty()) return false;
+  text->clear();
+  for (std::size_t i = 0; i < body.children.size(); ++i) {
+    const BnfNode& word = body.children[i];
+    if (word.type != BnfNode::Type::Word) return false;
+    *text += i == 0 ? (word.gap.empty() ? std::string() : word.gap.substr(1))
+                    : (word.gap.empty() ? " " : word.gap);
+    *text += word.text;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool compileGrammar(const BnfGrammar& grammar, const Pronouncer& pronounce, CompiledGrammar* compiled,
@@ -121,6 +136,7 @@ bool compileGrammar(const BnfGrammar& grammar, const Pronouncer& pronounce, Comp
     compiledRule.name = name;
     compiledRule.label = rule->hasLabel ? rule->labelArguments.back() : name;
     if (!builder.build(*rule, &compiledRule.graph)) return false;
+    compiledRule.plainWords = writtenWords(rule->body, &compiledRule.writtenText);
     result.rules.push_back(std::move(compiledRule));
   }
   *compiled = std::move(result);

@@ -17,6 +17,10 @@ struct CompiledRule {
   std::string name;
   std::string label;  // the last argument of its !label, or the rule's name without one
   RuleGraph graph;    // word indices into CompiledGrammar::words
+  // For a body of plain words (as the grammar writers make them), the text of the words as
+  // written, spaces between them kept: what a result of this rule reads. Empty otherwise.
+  std::string writtenText;
+  bool plainWords = false;
 };
 
 struct CompiledGrammar {

@@ -43,6 +43,21 @@ void endPass(PassState& pass) {
   pass.endpointer.reset();
 }
 
+// A plain rule reads as its words were written (their spacing kept, so that the text equals
+// the phrase it came from); any other path as its words joined by single spaces.
+std::string hypothesisText(const ContextData& context, const Hypothesis& h) {
+  const auto rule = static_cast<std::size_t>(h.rule);
+  if (h.rule >= 0 && rule < context.rulePlain.size() && context.rulePlain[rule])
+    return context.ruleTexts[rule];
+  std::string text;
+  for (const int word : h.words) {
+    if (word < 0 || static_cast<std::size_t>(word) >= context.graph.words.size()) continue;
+    if (!text.empty()) text += ' ';
+    text += context.graph.words[static_cast<std::size_t>(word)].text;
+  }
+  return text;
+}
+
 ResultData resultFrom(const ContextData& context, const std::vector<Hypothesis>& hypotheses,
                       std::size_t maxEntries) {
   ResultData result;
@@ -50,13 +65,8 @@ ResultData resultFrom(const ContextData& context, const std::vector<Hypothesis>&
       hypotheses.empty() || hypotheses.front().doubtful ? LHS_RESULT_DOUBTFUL : LHS_RESULT_RECOGNISED;
   for (const Hypothesis& h : hypotheses) {
     if (result.entries.size() >= maxEntries) break;
-    std::string text;
-    for (const int word : h.words) {
-      if (word < 0 || static_cast<std::size_t>(word) >= context.graph.words.size()) continue;
-      if (!text.empty()) text += ' ';
-      text += context.graph.words[static_cast<std::size_t>(word)].text;
-    }
-    result.entries.push_back(ResultEntry{widenLatin1(text), std::min<std::uint32_t>(h.confidence, 10000)});
+    result.entries.push_back(
+        ResultEntry{widenLatin1(hypothesisText(context, h)), std::min<std::uint32_t>(h.confidence, 10000)});
   }
   return result;
 }

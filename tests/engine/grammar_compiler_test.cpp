@@ -60,6 +60,25 @@ TEST(GrammarCompiler, ReadsADialogGrammarAsTheWriterMakesIt) {
   EXPECT_TRUE(sentences(g, 2).empty());
 }
 
+// A result of a plain rule must equal the phrase it came from, spaces included: removed
+// punctuation leaves doubled or leading spaces that the library compares.
+TEST(GrammarCompiler, APlainRuleKeepsItsWordsAsWritten) {
+  const std::string text =
+      "#BNF+EM V1.0;\n!start <phrase 1> <phrase 2> <phrase 3> <phrase 4>;\n"
+      "<phrase 1>: !label(\"Maria\", \"u1\") S\xED  claro;\n"
+      "<phrase 2>: !label(\"Maria\", \"u2\")  Qu\xE9 tal ;\n"
+      "<phrase 3>: !label(\"Maria\", \"u3\") hola /* note */ amigo\n  mio;\n"
+      "<phrase 4>: !label(\"Maria\", \"u4\") hola | adios;\n";
+  CompiledGrammar g;
+  std::string error;
+  ASSERT_TRUE(compileText(text, &g, &error)) << error;
+  EXPECT_TRUE(g.rules[0].plainWords);
+  EXPECT_EQ(g.rules[0].writtenText, "S\xED  claro");
+  EXPECT_EQ(g.rules[1].writtenText, " Qu\xE9 tal");
+  EXPECT_EQ(g.rules[2].writtenText, "hola amigo mio");
+  EXPECT_FALSE(g.rules[3].plainWords);
+}
+
 TEST(GrammarCompiler, ReadsTheWordListGrammarWithItsOneArgumentLabel) {
   const std::string text =
       "#BNF+EM V1.0;\n\n!grammar \"wordList\";\n!language \"American English\";\n\n!start <phrase 1> <phrase "

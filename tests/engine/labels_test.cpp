@@ -99,11 +99,11 @@ TEST(Labels, OnlyRulesUnderRequestedLabelsAreActive) {
 TEST(Labels, TheContextSharesWordsAndLeavesOutWordsWithoutPronunciation) {
   engine::CompiledGrammar a;
   a.words = {{"hola", {"OW L AA"}}, {"123", {}}};
-  a.rules.push_back({"phrase 1", "a-1", {2, 0, 1, {{0, 1, 0}}}});
-  a.rules.push_back({"phrase 2", "a-2", {2, 0, 1, {{0, 1, 1}}}});
+  a.rules.push_back({"phrase 1", "a-1", {2, 0, 1, {{0, 1, 0}}}, "hola", true});
+  a.rules.push_back({"phrase 2", "a-2", {2, 0, 1, {{0, 1, 1}}}, "123", true});
   engine::CompiledGrammar b;
   b.words = {{"adios", {"AA D Y OW S"}}, {"hola", {"OW L AA"}}};
-  b.rules.push_back({"phrase 1", "a-1", {3, 0, 1, {{0, 2, 1}, {2, 1, 0}}}});
+  b.rules.push_back({"phrase 1", "a-1", {3, 0, 1, {{0, 2, 1}, {2, 1, 0}}}, "hola adios", true});
   const auto context = engine::buildContext({&a, &b});
   ASSERT_EQ(context->graph.words.size(), 2u);
   EXPECT_EQ(context->graph.words[0].text, "hola");

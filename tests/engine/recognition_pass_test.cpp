@@ -73,7 +73,7 @@ class RecognitionPass : public ::testing::Test {
     engine::setDecoderFactory([this](const engine::DecoderSettings&, std::string*) {
       return std::make_unique<StandInDecoder>(&seen);
     });
-    session.open(kModelDescriptor, dialogGrammar("Maria", {{"maria-u1", "hola amigo"},
+    session.open(kModelDescriptor, dialogGrammar("Maria", {{"maria-u1", "hola  amigo"},
                                                            {"maria-u2",
                                                             "buenos d\xED"
                                                             "as"}}));
@@ -149,7 +149,7 @@ TEST_F(RecognitionPass, AnActivationTakesEffectFromTheNextPass) {
   bool stopped = false;
   feed(std::vector<int16_t>(signal.begin() + 16000, signal.end()), &stopped);
   ASSERT_TRUE(stopped);
-  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola amigo"}));
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola  amigo"}));
   EXPECT_EQ(seen.active, (std::vector<bool>{true, false}));
 
   ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
@@ -198,7 +198,7 @@ TEST_F(RecognitionPass, ASlowDecodeDoesNotHoldTheAdvanceStep) {
     ASSERT_EQ(lhs_asrAudioSourceAdvance(session.audioSource, &e, &stop, &need), LHS_OK);
   }
   EXPECT_EQ(e, static_cast<uint32_t>(LHS_EVENT_RESULT));
-  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola amigo"}));
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola  amigo"}));
 }
 
 TEST_F(RecognitionPass, ABreakDuringTheDecodeDropsItsResult) {
@@ -214,7 +214,7 @@ TEST_F(RecognitionPass, ABreakDuringTheDecodeDropsItsResult) {
   bool stopped = false;
   feed(answer(), &stopped);
   EXPECT_TRUE(stopped);
-  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola amigo"}));
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola  amigo"}));
 }
 
 TEST_F(RecognitionPass, AClippedSignalIsReportedAsAPoorMicrophone) {
