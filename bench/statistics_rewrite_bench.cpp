@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -90,6 +91,35 @@ void BM_PlainFwriteOfTheSameBytes(benchmark::State& state) {
                           static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_PlainFwriteOfTheSameBytes);
+
+// Both in turn, one of each per iteration, so that a busy machine or disk slows both alike;
+// reports the rewrite's time as a multiple of the plain write's ("ratio", wall clock).
+void BM_RewriteAgainstPlainWriteInTurn(benchmark::State& state) {
+  Scene& s = scene();
+  const std::string bytes = kiv::learner::formatPhraseStatistics(s.character);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration rewrite{};
+  Clock::duration plain{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    KivSavePhraseStatistics();
+    const auto middle = Clock::now();
+    std::FILE* file = std::fopen(s.path.c_str(), "w");
+    if (file == nullptr) {
+      state.SkipWithError("cannot open the statistics file");
+      break;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    const auto end = Clock::now();
+    rewrite += middle - start;
+    plain += end - middle;
+  }
+  if (plain.count() > 0) {
+    state.counters["ratio"] = static_cast<double>(rewrite.count()) / static_cast<double>(plain.count());
+  }
+}
+BENCHMARK(BM_RewriteAgainstPlainWriteInTurn);
 
 // The formatting alone, for the share it takes of the rewrite.
 void BM_FormatPhraseStatistics(benchmark::State& state) {

@@ -7,7 +7,14 @@
 #include "learner/profile_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  KivProfile profile;
+  // One profile for every input (a profile reserves its module table when it is made),
+  // emptied before each.
+  static KivProfile profile;
+  profile.setName(nullptr);
+  profile.setGameName(nullptr);
+  profile.setTranslatedName(nullptr);
+  profile.setPhoneticName(nullptr);
+  profile.setSex(KivProfile::Female);
   const bool named = kiv::learner::readProfileFile(data, size, &profile);
   // A value comes from one line of at most 127 characters.
   for (const char* value :
