@@ -84,8 +84,7 @@ bool asrInitialize(_ASRUserData* userData, const char16_t* acousticDataPath) {
   }
   kiv::asr::releaseResults(userData);
   userData->breakRequested = 0;
-  userData->labels = nullptr;
-  userData->labelCount = 0;
+  kiv::asr::releaseLabelList(userData);
   userData->listening = 1;
 
   userData->acousticData = ReadFileToMem(acousticDataPath, &userData->acousticDataSize);
