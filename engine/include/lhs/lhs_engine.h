@@ -181,6 +181,9 @@ LHS_API LhsStatus lhs_asrAudioSourceStart(LhsHandle audioSource);
 LHS_API LhsStatus lhs_asrAudioSourceSupplyData(LhsHandle audioSource, const void* samples,
                                                uint32_t byteCount);
 LHS_API LhsStatus lhs_asrAudioSourceNoMoreData(LhsHandle audioSource);
+/* Processes the supplied audio; reports at most one event bit per step, in the order the
+   events happen. stopped: the pass has ended (after a result); needData: the supplied audio
+   is used up. Decoding runs on the recogniser's own thread, so a step never waits long. */
 LHS_API LhsStatus lhs_asrAudioSourceAdvance(LhsHandle audioSource, uint32_t* events, int32_t* stopped,
                                             int32_t* needData);
 LHS_API LhsStatus lhs_asrAudioSourceBreak(LhsHandle audioSource);
@@ -191,13 +194,16 @@ LHS_API LhsStatus lhs_asrResClose(LhsHandle* result);
 LHS_API LhsStatus lhs_asrResGetNbrOfUtterances(LhsHandle result, uint32_t* count);
 LHS_API LhsStatus lhs_asrResGetType(LhsHandle result, int32_t* type);
 /* With a null buffer: the entry's confidence (0..10000) and its text length in UTF-16 code
-   units including the terminating 0. With a buffer of at least that many code units: the
-   text, terminated. A shorter buffer gives LHS_E_BUFFER. */
+   units including the terminating 0. With a buffer, *length is its capacity in code units:
+   at least that many gives the text, terminated; fewer gives LHS_E_BUFFER with the length
+   needed in *length. */
 LHS_API LhsStatus lhs_asrResGetString(LhsHandle result, uint32_t index, uint32_t* confidence, LhsChar* buffer,
                                       uint32_t* length);
 
 /* Signal */
+/* The condition measured in the current pass (LHS_ABNORM_...), LHS_ABNORM_NONE when none. */
 LHS_API LhsStatus lhs_asrFxGetAbnormCondition(LhsHandle fx, int32_t* condition);
+/* The latest frame's energy in hundredths of dB relative to full scale, -7200..1800. */
 LHS_API LhsStatus lhs_asrFxGetEnergyLevel(LhsHandle fx, int32_t* level);
 
 #ifdef __cplusplus
