@@ -1,0 +1,182 @@
+// Judging the results the recognition loop stored: matches, misses, error responses, "end",
+// goals, the lock, and the classroom drill.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "conversation/recognition_fixture.h"
+#include "kivApi/frame.h"
+
+namespace {
+
+using kiv::test::historyOf;
+using kiv::test::kStatFile;
+using kiv::test::Recognition;
+
+using Strings = std::vector<std::string>;
+
+TEST(ResultEvaluation, WithoutVoiceRecognitionNothingIsJudged) {
+  kiv::test::Greeting pedro;
+  KivSetCharacter(pedro.character());
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(pedro.character()->getPhraseKey(), "pedro-ci1");
+  EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), 0.0F);
+}
+
+TEST_F(Recognition, NoStoredResultIsNoMove) {
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-ci1");
+  EXPECT_FALSE(kiv::test::exists(kStatFile));
+}
+
+TEST_F(Recognition, AnAnswerAtTheThresholdIsScoredAndLeadsToTheReply) {
+  say({{"muy bien gracias", threshold()}});
+  EXPECT_TRUE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-c3");
+  EXPECT_EQ(historyOf(character()), (Strings{"pedro-ci1", "pedro-c3"}));
+  EXPECT_EQ(player("u2")->getAttempts(), 1);
+  EXPECT_EQ(player("u2")->getScore(1), threshold());
+  EXPECT_EQ(player("u1")->getAttempts(), 0);
+  EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), static_cast<float>(threshold()) / 10000.0F);
+  ASSERT_TRUE(kiv::test::exists(kStatFile));
+  EXPECT_NE(kiv::test::readFile(kStatFile).find("Muy bien, gracias."), std::string::npos);
+  // The result was consumed.
+  EXPECT_EQ(kiv::state().voiceRecognition->getResultCount(), 0);
+  EXPECT_FALSE(KivCheckVRResult());
+}
+
+TEST_F(Recognition, AResultMatchesAnAnswerItBeginsCaseIgnored) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Hola", "pedro-c1"},            // a beginning of "Hola amigo"
+      {"HOLA AMIGO", "pedro-c1"},      // punctuation of the answer is not compared
+      {"hola amigo mio", "pedro-c4"},  // longer than the answer
+      {"hola  amigo", "pedro-c4"},     // bytes other than letters compare exactly
+      {"hola|amigo", "pedro-c1"},      // parts are joined with single spaces
+      {" muy | bien ", "pedro-c3"},    // and trimmed
+      {"", "pedro-c4"},                // an empty text is no answer
+  };
+  for (const auto& [text, next] : cases) {
+    character()->setPhraseKey("pedro-c4");
+    say({{text, 9000}});
+    KivCheckVRResult();
+    EXPECT_STREQ(key(), next) << '"' << text << '"';
+  }
+}
+
+TEST_F(Recognition, TheFirstMatchingResultWinsAndTheRestAreNotLookedAt) {
+  character()->setPhraseKey("pedro-c4");
+  say({{"buenos dias", 9000}, {"muy bien", 8000}, {"hola amigo", 7000}});
+  EXPECT_TRUE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-c3");
+  EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), 0.8F);
+  EXPECT_EQ(player("u1")->getAttempts(), 0);
+}
+
+TEST_F(Recognition, ALowResultDrawsAnErrorResponseWhenEnabled) {
+  say({{"hola amigo", threshold() - 1}});
+  EXPECT_TRUE(KivCheckVRResult());
+  const std::string errorKey = key();
+  EXPECT_TRUE(errorKey == "pedro-ce1" || errorKey == "pedro-ce2") << errorKey;
+  EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), static_cast<float>(threshold() - 1) / 10000.0F);
+  EXPECT_EQ(player("u1")->getAttempts(), 0);
+  EXPECT_EQ(historyOf(character()), Strings{"pedro-ci1"});
+  EXPECT_FALSE(kiv::test::exists(kStatFile));
+}
+
+TEST_F(Recognition, ALowResultIsNoMoveWhenErrorResponsesAreOff) {
+  KivSetErrorResponseEnabled(false);
+  character()->setConfidenceLevel(4200.0F);
+  say({{"hola amigo", threshold() - 1}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-ci1");
+  EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), 0.42F);
+}
+
+TEST_F(Recognition, AConfidentMissStaysAndReportsATenth) {
+  character()->setPhraseKey("pedro-c4");
+  say({{"buenos dias", 9000}, {"hasta luego", 8000}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-c4");
+  EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), 0.1F);
+  EXPECT_FALSE(kiv::test::exists(kStatFile));
+}
+
+TEST_F(Recognition, AnOnlyResponseEndClosesTheBranchOnAnyConfidentResult) {
+  character()->setPhraseKey("pedro-c3");
+  say({{"lo que sea", 9000}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "end");
+  EXPECT_TRUE(KivCharacterInitiatorCompleted(0));
+  EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), 0.1F);
+  // After "end" there is no phrase to judge against.
+  say({{"hola amigo", 9000}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "end");
+}
+
+TEST_F(Recognition, AMissWhereTheBranchMayEndEndsIt) {
+  say({{"buenos dias", 9000}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "end");
+  EXPECT_TRUE(KivCharacterInitiatorCompleted(0));
+}
+
+TEST_F(Recognition, AnAnswerAfterAnEarlierEndStillLeadsToItsReply) {
+  character()->setPhraseKey("pedro-c5");
+  say({{"hola amigo", 9000}});
+  EXPECT_TRUE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-c1");
+  EXPECT_TRUE(KivCharacterInitiatorCompleted(0));  // "end" was passed on the way
+}
+
+TEST_F(Recognition, AGoalPhraseIsReachedByAnyConfidentResult) {
+  KivPhrase* goal = character()->getCharacterPhrase("pedro-c1");
+  character()->setPhraseKey("pedro-c1");
+  say({{"hola amigo", threshold() - 1}});
+  KivCheckVRResult();
+  EXPECT_FALSE(goal->isGoalComplete());
+  character()->setPhraseKey("pedro-c1");
+  say({{"buenos dias", 9000}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_TRUE(goal->isGoalComplete());
+  EXPECT_TRUE(KivIsGoalComplete(0));
+}
+
+TEST_F(Recognition, AnAnswerThatIsAGoalIsReachedWhenSaid) {
+  player("u3")->setIsGoal(true);
+  character()->setPhraseKey("pedro-c1");
+  say({{"me llamo ana", 9000}});
+  EXPECT_TRUE(KivCheckVRResult());
+  EXPECT_TRUE(player("u3")->isGoalComplete());
+  EXPECT_STREQ(key(), "pedro-c2");
+}
+
+TEST_F(Recognition, WhileLockedAMatchIsScoredAndRecordedButTheKeyStays) {
+  KivTogglePhraseKeyLock();
+  say({{"hola amigo", 9000}});
+  EXPECT_TRUE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-ci1");
+  EXPECT_EQ(historyOf(character()), (Strings{"pedro-ci1", "pedro-c1"}));
+  EXPECT_EQ(player("u1")->getAttempts(), 1);
+  EXPECT_TRUE(kiv::test::exists(kStatFile));
+}
+
+TEST_F(Recognition, WithoutACurrentCharacterTheResultIsOnlyCleared) {
+  KivSetCharacter(nullptr);
+  relaunch();
+  say({{"hola amigo", 9000}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_EQ(kiv::state().voiceRecognition->getResultCount(), 0);
+  EXPECT_EQ(player("u1")->getAttempts(), 0);
+}
+
+TEST_F(Recognition, ClassroomModeWithoutAWordListIsNoMove) {
+  KivSetClassroomMode(true);
+  say({{"hola amigo", 9000}});
+  EXPECT_FALSE(KivCheckVRResult());
+  EXPECT_STREQ(key(), "pedro-ci1");
+  EXPECT_EQ(kiv::state().voiceRecognition->getResultCount(), 0);
+}
+
+}  // namespace
