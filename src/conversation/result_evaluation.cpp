@@ -139,7 +139,7 @@ bool KivCheckVRResult() {
   if (controller == nullptr) return false;
   // One consistent copy taken under the result lock: the loop may store the next result at
   // any moment, and nothing here points into its texts.
-  KivVoiceResultSet results;
+  KivVoiceResultSet results{};
   if (!controller->copyResults(&results)) results.count = 0;
   const bool moved = judgeResults(controller, results);
   controller->clearResult();
