@@ -62,6 +62,13 @@ Texts& texts() {
   return *instance;
 }
 
+// The detail of each status's latest failure on this thread: the caller that checks a
+// status reads it on the thread that made the call, whatever other threads fail meanwhile.
+std::map<LhsStatus, std::string>& threadDetails() {
+  thread_local std::map<LhsStatus, std::string> details;
+  return details;
+}
+
 const LhsChar* intern(Texts& t, const std::string& text) {
   std::u16string wide = widenLatin1(text);
   auto found = t.interned.find(wide);
@@ -75,9 +82,11 @@ const LhsChar* intern(Texts& t, const std::string& text) {
 }  // namespace
 
 LhsStatus fail(LhsStatus status, const std::string& detail) {
+  const std::string kept = detail.substr(0, 400);
+  threadDetails()[status] = kept;
   Texts& t = texts();
   std::lock_guard<std::mutex> guard(t.lock);
-  t.details[status] = detail.substr(0, 400);
+  t.details[status] = kept;
   return status;
 }
 
@@ -93,9 +102,15 @@ const LhsChar* statusText(LhsStatus status) {
     std::snprintf(buffer, sizeof buffer, "unknown status %d", static_cast<int>(status));
     text = buffer;
   }
-  auto detail = t.details.find(status);
-  if (status != LHS_OK && detail != t.details.end() && !detail->second.empty()) {
-    const LhsChar* full = intern(t, text + ": " + detail->second);
+  const std::string* detail = nullptr;
+  const auto& own = threadDetails();
+  if (auto mine = own.find(status); mine != own.end()) {
+    detail = &mine->second;
+  } else if (auto any = t.details.find(status); any != t.details.end()) {
+    detail = &any->second;  // failed on another thread
+  }
+  if (status != LHS_OK && detail != nullptr && !detail->empty()) {
+    const LhsChar* full = intern(t, text + ": " + *detail);
     if (full != nullptr) return full;
   }
   const LhsChar* plain = intern(t, text);

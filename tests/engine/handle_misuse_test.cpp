@@ -2,6 +2,8 @@
 // of order fail with their own status and change nothing.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine_test_support.h"
 
 namespace kiv::test {
@@ -141,6 +143,24 @@ TEST(HandleMisuse, ObjectsOfDifferentInstancesCannotBeLinked) {
   EXPECT_EQ(lhs_asrAudioSourceSetConsumer(source, fx), LHS_E_OUT_OF_ORDER);
   EXPECT_EQ(lhs_UnInitialize(&a), LHS_OK);
   EXPECT_EQ(lhs_UnInitialize(&b), LHS_OK);
+}
+
+TEST(HandleMisuse, TheStatusTextNamesTheFailureOfTheCallingThread) {
+  LhsHandle instance{0, 0};
+  LhsHandle source{0, 0};
+  LhsHandle lexicon{0, 0};
+  ASSERT_EQ(lhs_Initialize(nullptr, scriptedDescriptor(), 19, &instance), LHS_OK);
+  ASSERT_EQ(lhs_asrCreateAudioSource(instance, &source), LHS_OK);
+  ASSERT_EQ(lhs_asrCreateLex(instance, &lexicon), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(source), LHS_E_OUT_OF_ORDER);
+  std::string other;
+  std::thread([&] {
+    EXPECT_EQ(lhs_asrLexClearG2P(lexicon), LHS_E_OUT_OF_ORDER);
+    other = statusText(LHS_E_OUT_OF_ORDER);
+  }).join();
+  EXPECT_NE(other.find("converter"), std::string::npos) << other;
+  EXPECT_NE(statusText(LHS_E_OUT_OF_ORDER).find("feature extraction"), std::string::npos);
+  EXPECT_EQ(lhs_UnInitialize(&instance), LHS_OK);
 }
 
 TEST(HandleMisuse, EveryStatusHasItsOwnText) {
