@@ -38,6 +38,14 @@ const char* dialogVersionText();
 // True when the file opened last is scrambled.
 bool dialogInputIsScrambled();
 
+// Where the record read last starts: its line in a plain text file, the number of its frame
+// in a scrambled file (the version record is 1 in both). 0 before the first record.
+int dialogRecordLine();
+
+// True when reading ended at a scrambled frame that breaks off or whose length cannot be
+// delivered, or at a read error, rather than at the end of the file.
+bool dialogInputBrokenOff();
+
 }  // namespace kiv::loader
 
 #endif

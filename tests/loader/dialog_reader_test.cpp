@@ -135,4 +135,48 @@ TEST(DialogReader, MissingFileDoesNotOpenAndReadingAClosedReaderEnds) {
   EXPECT_FALSE(closeDialogInput());
 }
 
+TEST(DialogReader, CarriageReturnsSplitFromTheirNewlinesStillEndTheLine) {
+  // Lines of every length around the reader's chunk size, so that some "\r\n" pairs fall on
+  // either side of a chunk boundary.
+  std::string text = "1.00.00.00\r\n";
+  std::vector<std::string> lines;
+  for (int n = 0; text.size() < 3 * 65536; ++n) {
+    lines.push_back(std::string(static_cast<std::size_t>(n % 97), static_cast<char>('a' + n % 26)) + "\r");
+    text += lines.back() + "\r\n";
+    lines.back() += "\n";
+  }
+  kiv::test::writeFile("crlf.txt", text);
+  ASSERT_TRUE(openDialogInput("crlf.txt"));
+  const std::vector<std::string> records = readAll();
+  closeDialogInput();
+  ASSERT_EQ(records.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(records[i], lines[i]) << i;
+}
+
+TEST(DialogReader, TellsWhereEachRecordStartsAndWhetherTheFileBrokeOff) {
+  static char buffer[kDialogRecordCapacity];
+  kiv::test::writeFile("lines.txt", "1.00.00.00\nfirst\n\nthird");
+  ASSERT_TRUE(openDialogInput("lines.txt"));
+  std::vector<int> starts;
+  while (readDialogRecord(buffer) >= 0) starts.push_back(dialogRecordLine());
+  EXPECT_EQ(starts, (std::vector<int>{2, 3, 4}));
+  EXPECT_FALSE(dialogInputBrokenOff());
+  closeDialogInput();
+
+  kiv::test::writeFile("broken.dlg", frame("1.10.00.00") + frame("one") + frame("two").substr(0, 5));
+  ASSERT_TRUE(openDialogInput("broken.dlg"));
+  EXPECT_EQ(readDialogRecord(buffer), 3);
+  EXPECT_EQ(dialogRecordLine(), 2);
+  EXPECT_EQ(readDialogRecord(buffer), -1);
+  EXPECT_TRUE(dialogInputBrokenOff());
+  closeDialogInput();
+
+  kiv::test::writeFile("whole.dlg", frame("1.10.00.00") + frame("one"));
+  ASSERT_TRUE(openDialogInput("whole.dlg"));
+  EXPECT_EQ(readDialogRecord(buffer), 3);
+  EXPECT_EQ(readDialogRecord(buffer), -1);
+  EXPECT_FALSE(dialogInputBrokenOff());
+  closeDialogInput();
+}
+
 }  // namespace

@@ -1,0 +1,283 @@
+#include "loader/dialog_builder.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "frame/copy_text.h"
+#include "frame/trim_text.h"
+#include "kivApi/character.h"
+#include "kivApi/records.h"
+#include "loader/name_placeholder.h"
+
+namespace kiv::loader {
+namespace {
+
+bool equalsIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    const char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+    const char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+// The table addPhrase files the phrase in, by its speaker and type.
+KivPhraseTable* tableOf(KivCharacter& character, const KivPhrase& phrase) {
+  const KivPhraseType type = phrase.getType();
+  switch (phrase.getSpeaker()) {
+    case KivPhrase::KivSpeaker::Character:
+      if (type == KivPhraseType::Initiator) return character.getCharacterInitiatorHash();
+      if (type == KivPhraseType::ErrorResponse) return character.getCharacterErrorResponseHash();
+      return character.getCharacterHash();
+    case KivPhrase::KivSpeaker::Player:
+      if (type == KivPhraseType::Initiator) return character.getPlayerInitiatorHash();
+      return character.getPlayerHash();
+    case KivPhrase::KivSpeaker::Synonym:
+      return character.getSynonymHash();
+  }
+  return nullptr;
+}
+
+// A phrase's text as the record gives it: "PLAYER" and "guidance..." stand for no text.
+// (scratch holds a text with the names filled in.)
+const char* phraseTextOf(const char* field, const KivProfile* profile, std::string* scratch) {
+  if (std::strcmp(field, "PLAYER") == 0 || std::strncmp(field, "guidance", 8) == 0) return " ";
+  if (!hasNamePlaceholder(field)) return field;
+  *scratch = fillNamePlaceholder(field, PlaceholderKind::PhraseText, profile);
+  return scratch->c_str();
+}
+
+}  // namespace
+
+void formPhraseLabel(const char* prefix, const char* key, char (&label)[KivPhrase::labelSize]) {
+  std::size_t used = 0;
+  auto append = [&](const char* text) {
+    for (; text != nullptr && *text != '\0' && used + 1 < sizeof label; ++text) label[used++] = *text;
+  };
+  append(prefix);
+  append("-");
+  append(key);
+  label[used] = '\0';
+}
+
+DialogBuilder::DialogBuilder(KivCharacter* character, const char* name, const KivProfile* profile,
+                             DialogBuildListener* listener)
+    : character_(character), profile_(profile), listener_(listener) {
+  // The name is known before the first record, so that phrases met before the character
+  // record get their full labels too.
+  kiv::copyText(labelPrefix_, name);
+  character_->setName(labelPrefix_);
+  goals_.reserve(kMaxGoalsPerFile);
+}
+
+void DialogBuilder::addRecords(char* buffer) {
+  scanner_.begin(buffer);
+  DialogRecord record;
+  while (scanner_.next(&record)) {
+    RecordOutcome outcome;
+    apply(record, &outcome);
+    if (listener_ != nullptr) listener_->onRecord(record, outcome);
+  }
+}
+
+void DialogBuilder::apply(DialogRecord& record, RecordOutcome* outcome) {
+  switch (record.kind) {
+    case DialogRecordKind::Character:
+      if (record.fields[field::kName] != nullptr) {
+        character_->setName(labelPrefix_);
+        outcome->applied = true;
+      }
+      return;
+    case DialogRecordKind::Bitmap:
+      if (record.malformed()) return;
+      character_->setBitmap(record.fields[field::kBitmap]);
+      outcome->applied = true;
+      return;
+    case DialogRecordKind::Phrase:
+    case DialogRecordKind::Synonym:
+      addPhraseRecord(record, outcome);
+      return;
+    case DialogRecordKind::Audio:
+      addAudioRecord(record, outcome);
+      return;
+    case DialogRecordKind::Help:
+      addHelpRecord(record, outcome);
+      return;
+    case DialogRecordKind::Translation:
+    case DialogRecordKind::Phonetic:
+    case DialogRecordKind::Goal:
+      applyTargetRecord(record, outcome);
+      return;
+    case DialogRecordKind::PhoneticLibrary:
+    case DialogRecordKind::Unknown:
+      return;
+  }
+}
+
+void DialogBuilder::addPhraseRecord(DialogRecord& record, RecordOutcome* outcome) {
+  if (record.malformed()) return;
+  auto phrase = std::make_unique<KivPhrase>();
+  phrase->setSpeakerType(record.keyword);
+  const bool synonym = phrase->getSpeaker() == KivPhrase::KivSpeaker::Synonym;
+  char label[KivPhrase::labelSize];
+  if (synonym)
+    kiv::copyText(label, record.keyword);
+  else
+    formPhraseLabel(labelPrefix_, record.keyword, label);
+  phrase->setLabel(label);
+
+  std::string filled;
+  const char* text = phraseTextOf(record.fields[field::kText], profile_, &filled);
+  if (synonym) {
+    phrase->setAudio(record.fields[field::kSynonymAudio]);
+  } else {
+    phrase->setResponseLabels(record.fields[field::kResponses], labelPrefix_);
+    const char* action = record.fields[field::kAction];
+    phrase->setAction(equalsIgnoringCase(action, "NONE") ? "root" : action);
+    phrase->setAudio(record.fields[field::kAudio]);
+    if (record.fields[field::kAudioLabels] != nullptr)
+      phrase->setLabels(record.fields[field::kAudioLabels], 'a');
+    if (record.fields[field::kHelpLabels] != nullptr)
+      phrase->setLabels(record.fields[field::kHelpLabels], 'h');
+  }
+  // The text comes last: its parts decide the phrase's part count.
+  phrase->set(text);
+
+  KivPhraseTable* table = tableOf(*character_, *phrase);
+  const int before = table != nullptr ? table->Count() : 0;
+  KivPhrase* added = phrase.release();
+  phrases_.push_back(added);
+  character_->addPhrase(added);
+  outcome->replacedEarlier = table != nullptr && table->Count() == before;
+  outcome->phrase = added;
+  outcome->applied = true;
+}
+
+void DialogBuilder::addAudioRecord(DialogRecord& record, RecordOutcome* outcome) {
+  if (record.malformed()) return;
+  auto audio = std::make_unique<KivAudio>();
+  audio->setLabel(record.keyword);
+  const char* value = kiv::trimText(record.fields[field::kValue]);
+  if (hasNamePlaceholder(value))
+    audio->set(fillNamePlaceholder(value, PlaceholderKind::AudioValue, profile_).c_str());
+  else
+    audio->set(value);
+  const int before = character_->getAudioCount();
+  KivAudio* added = audio.release();
+  audio_.push_back(added);
+  character_->addAudio(added->getLabel(), added);
+  outcome->replacedEarlier = character_->getAudioCount() == before;
+  outcome->applied = true;
+}
+
+void DialogBuilder::addHelpRecord(DialogRecord& record, RecordOutcome* outcome) {
+  if (record.malformed()) return;
+  auto help = std::make_unique<KivHelp>();
+  help->setLabel(record.keyword);
+  help->setText(kiv::trimText(record.fields[field::kHelpWord]));
+  help->setPartOfSpeech(kiv::trimText(record.fields[field::kPartOfSpeech]));
+  help->setTranslation(kiv::trimText(record.fields[field::kHelpTranslation]));
+  if (record.fields[field::kHelpText] != nullptr) help->setHelpText(record.fields[field::kHelpText]);
+  const int before = character_->getHelpCount();
+  KivHelp* added = help.release();
+  help_.push_back(added);
+  character_->addHelp(added->getLabel(), added);
+  outcome->replacedEarlier = character_->getHelpCount() == before;
+  outcome->applied = true;
+}
+
+KivPhrase* DialogBuilder::findTarget(const char* keyword) {
+  char key[KivPhrase::labelSize];
+  KivPhrase::KivSpeaker speaker = KivPhrase::KivSpeaker::Character;
+  if (!deriveTargetKey(keyword, key, sizeof key, &speaker)) return nullptr;
+  char label[KivPhrase::labelSize];
+  if (speaker == KivPhrase::KivSpeaker::Synonym) {
+    kiv::copyText(label, key);
+  } else {
+    formPhraseLabel(labelPrefix_, key, label);
+  }
+  // Labels are stored in lower case.
+  for (char* c = label; *c != '\0'; ++c)
+    if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
+  switch (speaker) {
+    case KivPhrase::KivSpeaker::Character:
+      return character_->getCharacterPhrase(label);
+    case KivPhrase::KivSpeaker::Player:
+      return character_->getPlayerPhrase(label);
+    case KivPhrase::KivSpeaker::Synonym:
+      return character_->getSynonym(label);
+  }
+  return nullptr;
+}
+
+void DialogBuilder::applyTargetRecord(DialogRecord& record, RecordOutcome* outcome) {
+  KivPhrase* phrase = findTarget(record.keyword);
+  outcome->phrase = phrase;
+  if (phrase == nullptr || record.malformed()) return;
+  outcome->applied = true;
+  const char* value = record.fields[field::kValue];
+  std::string filled;
+  if (hasNamePlaceholder(value)) {
+    filled = fillNamePlaceholder(value,
+                                 record.kind == DialogRecordKind::Translation ? PlaceholderKind::Translation
+                                                                              : PlaceholderKind::Phonetic,
+                                 profile_);
+    value = filled.c_str();
+  }
+  switch (record.kind) {
+    case DialogRecordKind::Translation:
+      outcome->partCountAgrees = phrase->setTranslation(value);
+      return;
+    case DialogRecordKind::Phonetic:
+      outcome->partCountAgrees = phrase->setPhonetic(value);
+      return;
+    case DialogRecordKind::Goal: {
+      phrase->setGoal(record.fields[field::kGoalText]);
+      char* primary = record.fields[field::kPrimaryBitmap];
+      if (primary == nullptr) return;
+      phrase->setGoalPrimaryBitmap(kiv::trimText(primary));
+      char* secondary = record.fields[field::kSecondaryBitmap];
+      if (secondary == nullptr) return;
+      phrase->setGoalSecondaryBitmap(kiv::trimText(secondary));
+      if (static_cast<int>(goals_.size()) >= kMaxGoalsPerFile) {
+        outcome->goalListFull = true;
+        return;
+      }
+      phrase->setIsGoal(true);
+      goals_.push_back(phrase);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void DialogBuilder::finish() {
+  // A table holds each of its records once; whatever this builder made and no table holds
+  // any more was displaced.
+  std::unordered_set<const void*> kept(goals_.begin(), goals_.end());
+  kept.reserve(phrases_.size() + audio_.size() + help_.size() + goals_.size());
+  for (KivPhraseTable* table : {character_->getCharacterHash(), character_->getCharacterInitiatorHash(),
+                                character_->getCharacterErrorResponseHash(), character_->getPlayerHash(),
+                                character_->getPlayerInitiatorHash(), character_->getSynonymHash()})
+    for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item))
+      kept.insert(item->record);
+  KivAudioTable* audio = character_->getAudioHash();
+  for (KivAudioPItem* item = audio->First(); item != nullptr; item = audio->Next(item))
+    kept.insert(item->record);
+  KivHelpTable* help = character_->getHelpHash();
+  for (KivHelpPItem* item = help->First(); item != nullptr; item = help->Next(item))
+    kept.insert(item->record);
+  auto release = [&kept](auto& records) {
+    for (auto* record : records)
+      if (kept.count(record) == 0) delete record;
+    records.clear();
+  };
+  release(phrases_);
+  release(audio_);
+  release(help_);
+}
+
+}  // namespace kiv::loader
