@@ -35,11 +35,14 @@ constexpr int kEdgeFrames = 20;
 // At most this many grammar searches (one per set of active rules) are kept.
 constexpr std::size_t kSearchCache = 8;
 // How far the n-best walk goes looking for distinct sentences of the grammar.
-constexpr int kNbestSteps = 200;
+constexpr int kNbestSteps = 100;
 
 // PocketSphinx's front end: 100 frames a second over a window of 25.625 ms.
 constexpr int kFramesPerSecond = 100;
 constexpr double kWindowSeconds = 0.025625;
+
+std::size_t frameShift(int sampleRate) { return static_cast<std::size_t>(sampleRate / kFramesPerSecond); }
+std::size_t frameWindow(int sampleRate) { return static_cast<std::size_t>(kWindowSeconds * sampleRate); }
 
 struct ConfigDeleter {
   void operator()(cmd_ln_t* c) const { cmd_ln_free_r(c); }
@@ -162,6 +165,21 @@ struct PocketSphinxDecoder::State {
   ConfidenceEvidence weigh(const std::vector<PathSegment>& path, const std::vector<bool>& speech,
                            int loopStart, int loopFrames, long long loopScore) const;
 };
+
+SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate) {
+  const std::size_t shift = frameShift(sampleRate);
+  const std::size_t window = frameWindow(sampleRate);
+  const std::vector<bool> mask = speechFrameMask(samples, count, shift, window);
+  const auto first = std::find(mask.begin(), mask.end(), true);
+  if (first == mask.end()) return {};
+  const auto last = std::find(mask.rbegin(), mask.rend(), true);
+  const long firstFrame = std::max(0L, static_cast<long>(first - mask.begin()) - kEdgeFrames);
+  const long lastFrame = static_cast<long>(mask.rend() - last) - 1 + kEdgeFrames;
+  SampleSpan span;
+  span.begin = static_cast<std::size_t>(firstFrame) * shift;
+  span.end = std::min(count, static_cast<std::size_t>(lastFrame) * shift + window);
+  return span;
+}
 
 std::vector<std::string> grammarSearchArguments(const PocketSphinxSettings& settings) {
   std::vector<std::string> a = commonArguments(settings);
@@ -375,18 +393,12 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
 
   // Both searches see only the speech, with a little silence on either side: long silence
   // costs search time and gives silence more room to swallow speech.
-  const std::size_t shift = static_cast<std::size_t>(s.settings.sampleRate / kFramesPerSecond);
-  const auto window = static_cast<std::size_t>(kWindowSeconds * s.settings.sampleRate);
-  const std::vector<bool> fullMask = speechFrameMask(samples, count, shift, window);
-  const auto first = std::find(fullMask.begin(), fullMask.end(), true);
-  if (first == fullMask.end()) return result;
-  const auto last = std::find(fullMask.rbegin(), fullMask.rend(), true);
-  const int firstFrame = std::max(0, static_cast<int>(first - fullMask.begin()) - kEdgeFrames);
-  const int lastFrame = std::min(static_cast<int>(fullMask.size()) - 1,
-                                 static_cast<int>(fullMask.rend() - last) - 1 + kEdgeFrames);
-  const std::size_t from = static_cast<std::size_t>(firstFrame) * shift;
-  const std::size_t to = std::min(count, static_cast<std::size_t>(lastFrame) * shift + window);
-  const std::vector<bool> speech(fullMask.begin() + firstFrame, fullMask.begin() + lastFrame + 1);
+  const SampleSpan span = decodedSpan(samples, count, s.settings.sampleRate);
+  if (span.end <= span.begin) return result;
+  const std::size_t from = span.begin;
+  const std::size_t to = span.end;
+  const std::vector<bool> speech = speechFrameMask(
+      samples + from, to - from, frameShift(s.settings.sampleRate), frameWindow(s.settings.sampleRate));
 
   ps_decoder_t* g = s.grammar.get();
   if (ps_start_utt(g) < 0) return result;
@@ -432,9 +444,12 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   top.doubtful = top.confidence < kTrustedConfidence;
   result.push_back(top);
 
-  // Further entries: other complete sentences of the active rules from the lattice, each
-  // with the confidence of its own path, never above the entry before it.
-  if (maxEntries > 1) {
+  // Further entries, only behind a doubtful best entry: other complete sentences of the
+  // active rules from the lattice, each with the confidence of its own path, never above the
+  // entry before it. A trusted best entry stands alone: its runners-up are misrecognitions
+  // that a caller looking for an expected answer would wrongly accept, and building the
+  // lattice for them costs as much as the search itself.
+  if (maxEntries > 1 && top.doubtful) {
     int steps = 0;
     ps_nbest_t* nbest = ps_nbest(g);
     for (; nbest != nullptr && steps < kNbestSteps && result.size() < maxEntries;

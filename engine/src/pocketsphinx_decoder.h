@@ -28,6 +28,14 @@ struct PocketSphinxSettings {
 // pairs; a benchmark that runs PocketSphinx directly uses the same ones.
 std::vector<std::string> grammarSearchArguments(const PocketSphinxSettings& settings);
 
+// The part of an utterance that the decoder searches: its speech (by energy) with 200 ms on
+// either side. Empty (begin == end) when nothing in it is loud enough to be speech.
+struct SampleSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate);
+
 // What the decoder measured about the best path of the last utterance, for benchmarks and
 // diagnostics.
 struct DecodeEvidence {

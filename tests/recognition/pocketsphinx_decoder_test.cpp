@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,27 +64,40 @@ TEST_F(PocketSphinxDecoderTest, RecognisesEveryAnswerInTwoAccentsAndTrustsIt) {
   }
 }
 
-TEST_F(PocketSphinxDecoderTest, NbestEntriesAreDistinctWholeSentencesBestFirst) {
-  const std::vector<std::int16_t> samples = test::spokenSamples(kAnswers[2]);
+TEST_F(PocketSphinxDecoderTest, ATrustedAnswerStandsAlone) {
+  const std::vector<Hypothesis> entries = say(kAnswers[2], "es", 5);
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(entries[0].rule, 2);
+  EXPECT_FALSE(entries[0].doubtful);
+}
+
+TEST_F(PocketSphinxDecoderTest, BehindADoubtfulEntryComeDistinctWholeSentencesBestFirst) {
   const ContextGraph context = test::phraseContext(kAnswers);
-  for (std::size_t limit : {1U, 3U, 5U}) {
-    const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), limit);
-    ASSERT_FALSE(entries.empty());
-    EXPECT_LE(entries.size(), limit);
-    EXPECT_EQ(entries[0].rule, 2);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const Hypothesis& h = entries[i];
-      ASSERT_GE(h.rule, 0);
-      EXPECT_TRUE(ruleAcceptsWords(context.rules[static_cast<std::size_t>(h.rule)], h.words));
-      EXPECT_EQ(h.doubtful, h.confidence < kTrustedConfidence);
-      if (i > 0) {
-        EXPECT_LE(h.confidence, entries[i - 1].confidence);
-      }
-      for (std::size_t j = 0; j < i; ++j) {
-        EXPECT_FALSE(entries[j].rule == h.rule && entries[j].words == h.words) << "entry " << i;
+  std::size_t longest = 0;
+  for (const char* stranger : {"quiero aprender a nadar", "abre la ventana", "me duele la cabeza",
+                               "el tren sale a las ocho", "necesito llamar a mi madre"}) {
+    const std::vector<std::int16_t> samples = test::spokenSamples(stranger);
+    for (std::size_t limit : {1U, 3U, 5U}) {
+      const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), limit);
+      EXPECT_LE(entries.size(), limit);
+      longest = std::max(longest, entries.size());
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Hypothesis& h = entries[i];
+        ASSERT_GE(h.rule, 0);
+        EXPECT_TRUE(ruleAcceptsWords(context.rules[static_cast<std::size_t>(h.rule)], h.words));
+        EXPECT_EQ(h.doubtful, h.confidence < kTrustedConfidence);
+        if (i > 0) {
+          EXPECT_TRUE(entries[0].doubtful) << stranger;
+          EXPECT_LE(h.confidence, entries[i - 1].confidence);
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+          EXPECT_FALSE(entries[j].rule == h.rule && entries[j].words == h.words)
+              << stranger << " entry " << i;
+        }
       }
     }
   }
+  EXPECT_GE(longest, 2U) << "no stranger drew more than one entry";
 }
 
 TEST_F(PocketSphinxDecoderTest, OnlyActiveRulesAreRecognisedAndSwitchingBackWorks) {

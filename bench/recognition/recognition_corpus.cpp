@@ -1,0 +1,232 @@
+#include "recognition_corpus.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "audio_file_reader.h"
+#include "g2p_spanish.h"
+
+extern char** environ;
+
+namespace kiv::bench {
+namespace {
+
+const std::vector<std::string> kAnswers = {
+    "hola buenos d\xed"
+    "as",
+    "buenas tardes",
+    "me llamo Juan",
+    "muy bien gracias",
+    "mucho gusto",
+    "quiero un caf\xe9"
+    " con leche",
+    "la cuenta por favor",
+    "d\xf3"
+    "nde est\xe1"
+    " la estaci\xf3"
+    "n",
+    "a la derecha",
+    "todo recto",
+    "quiero una mesa para dos",
+    "s\xed"
+    " por favor",
+    "no gracias",
+    "hasta luego",
+    "cu\xe1"
+    "nto cuesta",
+    "un vaso de agua",
+    "soy de Inglaterra",
+    "tengo veinte a\xf1"
+    "os",
+    "perdone no entiendo",
+    "est\xe1"
+    " cerca de aqu\xed",
+};
+
+const std::vector<std::string> kStrangers = {
+    "el perro come en el jard\xed"
+    "n",
+    "ma\xf1"
+    "ana vamos a la playa",
+    "me gusta mucho el f\xfa"
+    "tbol",
+    "mi hermana vive en Barcelona",
+    "hace mucho fr\xed"
+    "o hoy",
+    "el tren sale a las ocho",
+    "no me gustan las verduras",
+    "compr\xe9"
+    " un libro nuevo",
+    "los ni\xf1"
+    "os juegan en el parque",
+    "necesito llamar a mi madre",
+    "la pel\xed"
+    "cula empieza tarde",
+    "vivimos cerca del r\xed"
+    "o",
+    "el coche es de color rojo",
+    "trabajo en una oficina grande",
+    "qu\xe9"
+    " hora es",
+    "abre la ventana",
+    "me duele la cabeza",
+    "quiero aprender a nadar",
+    "el museo cierra los lunes",
+    "tenemos una casa en el campo",
+};
+
+constexpr std::uint32_t kRate = 16000;
+
+std::string utf8(const std::string& latin1) {
+  std::string out;
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool runProgram(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Speaks one utterance into dir and reads it back, with a quarter second of lead-in and a
+// third of a second of trailing silence.
+bool speak(const std::string& dir, std::size_t index, Utterance* u) {
+  const std::string base = dir + "/u" + std::to_string(index);
+  {
+    std::ofstream text(base + ".txt", std::ios::binary);
+    text << utf8(u->text);
+  }
+  if (!runProgram({"espeak-ng", "-v", u->voice, "-s", std::to_string(u->wordsPerMinute), "-b", "1", "-w",
+                   base + ".wav", "-f", base + ".txt"})) {
+    return false;
+  }
+  audioin::AudioFileReader reader;
+  if (reader.open(base + ".wav", kRate) != LHS_AUDIOIN_OK) return false;
+  u->samples.assign(kRate / 4, 0);
+  std::int16_t buffer[4096];
+  while (!reader.finished()) {
+    const std::uint32_t got = reader.read(buffer, 4096);
+    if (got == 0) break;
+    u->samples.insert(u->samples.end(), buffer, buffer + got);
+  }
+  u->samples.resize(u->samples.size() + kRate / 3, 0);
+  return true;
+}
+
+engine::ContextGraph answerContext(const std::vector<std::string>& answers) {
+  engine::ContextGraph context;
+  std::map<std::string, int> index;
+  for (const std::string& answer : answers) {
+    engine::RuleGraph rule;
+    std::istringstream words(answer);
+    std::string word;
+    int state = 0;
+    while (words >> word) {
+      auto found = index.find(word);
+      if (found == index.end()) {
+        found = index.emplace(word, static_cast<int>(context.words.size())).first;
+        context.words.push_back({word, engine::spanishPronunciations(word, 4)});
+      }
+      rule.arcs.push_back({state, state + 1, found->second});
+      ++state;
+    }
+    rule.stateCount = state + 1;
+    rule.final = state;
+    context.rules.push_back(rule);
+  }
+  return context;
+}
+
+}  // namespace
+
+const std::vector<std::string>& fittedVoices() {
+  static const std::vector<std::string> voices = {"es", "es-419", "es+f3", "es-419+m3"};
+  return voices;
+}
+
+const std::vector<std::string>& heldOutVoices() {
+  static const std::vector<std::string> voices = {"es+m2", "es-419+f4", "es+f5", "es-419+m6"};
+  return voices;
+}
+
+bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>& paces, Corpus* corpus,
+                 std::string* error) {
+  corpus->answers = kAnswers;
+  corpus->context = answerContext(kAnswers);
+  corpus->utterances.clear();
+  for (int kind = 0; kind < 2; ++kind) {
+    const std::vector<std::string>& texts = kind == 0 ? kAnswers : kStrangers;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+      for (std::size_t v = 0; v < voices.size(); ++v) {
+        Utterance u;
+        u.text = texts[t];
+        u.answer = kind == 0 ? static_cast<int>(t) : -1;
+        u.voice = voices[v];
+        u.wordsPerMinute = paces[(t + v) % paces.size()];
+        corpus->utterances.push_back(std::move(u));
+      }
+    }
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "kivrecognition-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    *error = "no temporary directory";
+    return false;
+  }
+  const std::string dir = pattern;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::thread> workers;
+  const unsigned count = std::max(2U, std::min(8U, std::thread::hardware_concurrency()));
+  for (unsigned w = 0; w < count; ++w) {
+    workers.emplace_back([&] {
+      for (std::size_t i = next++; i < corpus->utterances.size(); i = next++) {
+        if (!speak(dir, i, &corpus->utterances[i])) failed = true;
+      }
+    });
+  }
+  for (std::thread& t : workers) t.join();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  if (failed) {
+    *error = "espeak-ng could not speak every utterance";
+    return false;
+  }
+  corpus->audioSeconds = 0;
+  for (const Utterance& u : corpus->utterances)
+    corpus->audioSeconds += static_cast<double>(u.samples.size()) / kRate;
+  return true;
+}
+
+std::string acousticModelDirectory() { return "/usr/share/pocketsphinx/model/en-us/en-us"; }
+std::string phoneLanguageModel() { return "/usr/share/pocketsphinx/model/en-us/en-us-phone.lm.bin"; }
+
+}  // namespace kiv::bench
