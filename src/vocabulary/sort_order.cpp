@@ -1,0 +1,39 @@
+// The order of the word list: alphabetical, random or as met in the dialogs.
+#include <algorithm>
+
+#include "frame/kiv_state.h"
+#include "kivApi/vocabulary.h"
+#include "vocabulary/word_list_state.h"
+#include "vocabulary/word_order.h"
+
+namespace {
+
+unsigned char folded(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+}  // namespace
+
+bool kiv::vocabulary::wordTextBefore(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = folded(*a);
+    const unsigned char y = folded(*b);
+    if (x != y) return x < y;  // the end of a text (0) sorts before any byte
+    if (x == 0) return false;
+  }
+}
+
+void KivSetSortOrder(KivSortOrder order) {
+  if (order != KivSortOrder::Alphabetical && order != KivSortOrder::Random && order != KivSortOrder::DialogOrder) {
+    return;
+  }
+  KivState& state = kiv::state();
+  if (kiv::vocabulary::takeWordKeys() && order != KivSortOrder::DialogOrder) {
+    const int count = kiv::vocabulary::wordListState().wordKeyCount;
+    std::sort(state.wordKeys, state.wordKeys + count, kiv::vocabulary::wordTextBefore);
+  }
+  state.sortOrder = static_cast<int>(order);
+}
+
+KivSortOrder KivGetSortOrder() { return static_cast<KivSortOrder>(kiv::state().sortOrder); }

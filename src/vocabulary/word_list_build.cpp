@@ -1,0 +1,96 @@
+// Building the word list from the loaded characters, and clearing it.
+#include "asr/adapter.h"
+#include "frame/kiv_state.h"
+#include "grammar/grammar_file.h"
+#include "kivApi/character.h"
+#include "kivApi/grammar.h"
+#include "kivApi/learner.h"
+#include "kivApi/phrase.h"
+#include "kivApi/vocabulary.h"
+#include "kivApi/voice.h"
+#include "vocabulary/phrase_words.h"
+#include "vocabulary/word_list_state.h"
+#include "vocabulary/word_store.h"
+
+namespace {
+
+using kiv::vocabulary::WordListBuild;
+
+void activateWordListLabel(_ASRUserData* userData) {
+  if (userData == nullptr) return;
+  const char* const labels[] = {kiv::grammar::kWordListName};
+  asrActivateLabels(userData, labels, 1);
+}
+
+// The words of a phrase the character says, then those of every answer the player may give.
+void addPhraseAndAnswers(KivCharacter* character, int index, const char* key, WordListBuild& build) {
+  KivPhrase* phrase = character->getCharacterPhrase(key);
+  if (phrase == nullptr) return;
+  kiv::vocabulary::addPhraseWords(character, index, phrase, build);
+  const int responses = phrase->getResponseCount();
+  for (int r = 0; r < responses; ++r) {
+    const char* label = phrase->getResponse(r);
+    if (label != nullptr) {
+      kiv::vocabulary::addPhraseWords(character, index, character->getPlayerPhrase(label), build);
+    }
+  }
+}
+
+// The table is walked item by item, in the order its key list would give.
+void addTableWords(KivCharacter* character, int index, const KivPhraseTable* table, WordListBuild& build) {
+  for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item)) {
+    addPhraseAndAnswers(character, index, item->key, build);
+  }
+}
+
+void addCharacterWords() {
+  KivState& state = kiv::state();
+  WordListBuild build;
+  for (int i = 0; i < state.characterCount && i < KivState::kMaxCharacters; ++i) {
+    KivCharacter* character = state.characters[i];
+    if (character == nullptr) continue;
+    addTableWords(character, i, character->getCharacterInitiatorHash(), build);
+    addTableWords(character, i, character->getCharacterHash(), build);
+  }
+}
+
+// The word-list grammar is written and registered, and the engine session rebuilt so that it
+// holds every grammar, with the word list's label active.
+void rebuildSpeechSession(KivVoiceRecognition* controller, int words) {
+  controller->stopRecognition();
+  KivCreateBNFFile(kiv::state().wordKeys, words);
+  char name[] = "wordList";
+  KivCreateLanguageMap(name);
+  if (!controller->initialize()) return;
+  asrCreateLabelList(controller->getUserData());
+  activateWordListLabel(controller->getUserData());
+}
+
+}  // namespace
+
+int KivCreateWordList() {
+  KivState& state = kiv::state();
+  if (state.wordTable.Count() > 0) {
+    if (state.voiceRecognition != nullptr) activateWordListLabel(state.voiceRecognition->getUserData());
+    return state.wordTable.Count();
+  }
+
+  kiv::vocabulary::beginWordGeneration();
+  addCharacterWords();
+
+  kiv::vocabulary::WordListState& list = kiv::vocabulary::wordListState();
+  list.currentWordIndex = 0;
+  kiv::vocabulary::clearRandomHistory();
+
+  const int words = state.wordTable.Count();
+  if (words > 0 && kiv::vocabulary::takeWordKeys() && state.voiceRecognition != nullptr) {
+    rebuildSpeechSession(state.voiceRecognition, words);
+  }
+  KivLoadWordStatistics();
+  return words;
+}
+
+void KivClearWordList() {
+  kiv::state().wordTable.Reset();
+  kiv::vocabulary::clearRandomHistory();
+}
