@@ -118,9 +118,9 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
   const bool dropShortWords = kiv::state().gameMode == 1;
   const KivPhraseType phraseType = phrase->getType();
   int created = 0;
+  PartWord part{};
   const int partCount = phrase->getPartCount();
   for (int p = 0; p < partCount; ++p) {
-    PartWord part;
     const char* text = partWord(phrase->getPart(p), dropShortWords, &part);
     if (text == nullptr) continue;
 

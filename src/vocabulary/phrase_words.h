@@ -21,8 +21,8 @@ struct WordListBuild {
 // cut to it, as the word list's keys are.
 struct PartWord {
   static constexpr int kTextSize = 64;  // 63 characters and the terminator
-  char shown[kTextSize];  // lower case, "_" made blanks: the form the log reports
-  char text[kTextSize];   // normalised; the word is trimmed inside it
+  char shown[kTextSize];                // lower case, "_" made blanks: the form the log reports
+  char text[kTextSize];                 // normalised; the word is trimmed inside it
 };
 
 // The word a phrase part gives, pointing into out, or null when the part gives none: an

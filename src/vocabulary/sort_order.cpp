@@ -25,7 +25,8 @@ bool kiv::vocabulary::wordTextBefore(const char* a, const char* b) {
 }
 
 void KivSetSortOrder(KivSortOrder order) {
-  if (order != KivSortOrder::Alphabetical && order != KivSortOrder::Random && order != KivSortOrder::DialogOrder) {
+  if (order != KivSortOrder::Alphabetical && order != KivSortOrder::Random &&
+      order != KivSortOrder::DialogOrder) {
     return;
   }
   KivState& state = kiv::state();

@@ -19,7 +19,8 @@ bool KivIsWordFiltered(KivWord* word) {
   if (word == nullptr) return true;
   bool anyCharacterOn = false;
   const int characters = word->getCharacterCount();
-  for (int i = 0; i < characters && !anyCharacterOn; ++i) anyCharacterOn = characterFilterOn(word->getCharacterIndex(i));
+  for (int i = 0; i < characters && !anyCharacterOn; ++i)
+    anyCharacterOn = characterFilterOn(word->getCharacterIndex(i));
   if (!anyCharacterOn) return true;
   return (word->getPartOfSpeechFilter() & kiv::state().partOfSpeechFilter) == 0;
 }

@@ -1,4 +1,7 @@
 // Building the word list from the loaded characters, and clearing it.
+#include <cstddef>
+#include <string>
+
 #include "asr/adapter.h"
 #include "frame/kiv_state.h"
 #include "grammar/grammar_file.h"
@@ -54,13 +57,30 @@ void addCharacterWords() {
   }
 }
 
+// Whether the language map holds the word-list grammar already (from an earlier build).
+bool wordListRegistered(const KivVoiceRecognition* controller) {
+  const std::string path = kiv::grammar::grammarPath(kiv::grammar::kWordListName);
+  for (int i = 0; i < controller->languageMapCount && i < kKivLanguageMapSize; ++i) {
+    const char16_t* entry = controller->languageMap[i].grammarPath;
+    if (entry == nullptr) continue;
+    std::size_t n = 0;
+    while (n < path.size() && entry[n] == static_cast<unsigned char>(path[n])) ++n;
+    if (n == path.size() && entry[n] == u'\0') return true;
+  }
+  return false;
+}
+
 // The word-list grammar is written and registered, and the engine session rebuilt so that it
-// holds every grammar, with the word list's label active.
+// holds every grammar, with the word list's label active. A list built again rewrites the
+// same file, which the map names already: registering it once more would only make every
+// later session compile it once more, and fill the map.
 void rebuildSpeechSession(KivVoiceRecognition* controller, int words) {
   controller->stopRecognition();
   KivCreateBNFFile(kiv::state().wordKeys, words);
-  char name[] = "wordList";
-  KivCreateLanguageMap(name);
+  if (!wordListRegistered(controller)) {
+    char name[] = "wordList";
+    KivCreateLanguageMap(name);
+  }
   if (!controller->initialize()) return;
   asrCreateLabelList(controller->getUserData());
   activateWordListLabel(controller->getUserData());

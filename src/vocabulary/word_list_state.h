@@ -13,7 +13,7 @@ inline constexpr int kHistorySize = 500;
 struct WordListState {
   int currentWordIndex = -1;  // index into wordKeys; -1 when there is no current word
   // Ring of the word indices drawn in random order; -1 marks an empty entry.
-  int randomHistory[kHistorySize];
+  int randomHistory[kHistorySize] = {};
   int historyStart = -1;     // ring index of the oldest entry; -1 while the ring is empty
   int historyPosition = -1;  // ring index of the current entry; -1 while the ring is empty
   // The texts last taken into KivState::wordKeys (released when taken anew) and their count.

@@ -55,10 +55,9 @@ TEST_F(BadData, EachGapOfANewWordIsOneReportInTheOrderOfTheData) {
   // No phonetic spelling, a clip that is not there, and no help label.
   phrase("c1", "Casa", "", "a9", "");
   KivCreateWordList();
-  EXPECT_EQ(readFile("badData.log"), report("pedro", "No phonetic for ", "casa") +
-                                         report("pedro", "No audio for ", "casa") +
-                                         report("pedro", "No help for ", "casa") +
-                                         report("pedro", "No translation for ", "casa"));
+  EXPECT_EQ(readFile("badData.log"),
+            report("pedro", "No phonetic for ", "casa") + report("pedro", "No audio for ", "casa") +
+                report("pedro", "No help for ", "casa") + report("pedro", "No translation for ", "casa"));
 }
 
 TEST_F(BadData, AClipWhoseFileCannotBeOpenedIsReportedByItsPathAndStillTaken) {
@@ -86,10 +85,19 @@ TEST_F(BadData, AHelpLabelThatNamesNoEntryIsReportedTwice) {
 }
 
 TEST_F(BadData, TheReportShowsThePartLoweredWithBlanksBeforeNormalisation) {
-  phrase("c1", "\xA1" "Buenos_D\xED" "as!", "", "a1", "h1");
+  phrase("c1",
+         "\xA1"
+         "Buenos_D\xED"
+         "as!",
+         "", "a1", "h1");
   KivCreateWordList();
-  EXPECT_EQ(readFile("badData.log"), report("pedro", "No phonetic for ", "\xA1" "buenos d\xED" "as!"));
-  EXPECT_NE(kiv::test::word("buenos d\xED" "as"), nullptr);
+  EXPECT_EQ(readFile("badData.log"), report("pedro", "No phonetic for ",
+                                            "\xA1"
+                                            "buenos d\xED"
+                                            "as!"));
+  EXPECT_NE(kiv::test::word("buenos d\xED"
+                            "as"),
+            nullptr);
 }
 
 TEST_F(BadData, AWordMetAgainIsNotReportedAgain) {

@@ -17,9 +17,9 @@ namespace kiv::test {
 
 // What a phrase holds beside its text ("|" between parts). Lists are space-separated.
 struct PhraseData {
-  std::string phonetic;  // one spelling a part; empty: none
-  std::string audio;     // audio labels "a1 a2"; empty: none
-  std::string help;      // help labels "h1 h2"; empty: none
+  std::string phonetic;                // one spelling a part; empty: none
+  std::string audio;                   // audio labels "a1 a2"; empty: none
+  std::string help;                    // help labels "h1 h2"; empty: none
   std::vector<std::string> responses;  // labels of the answers, as stored ("pedro-u1")
   const char* goalType = nullptr;
   const char* goal = nullptr;
@@ -68,7 +68,8 @@ class Dialogs {
     return phrase;
   }
 
-  KivHelp* help(KivCharacter* character, const char* label, const char* partOfSpeech, const char* translation) {
+  KivHelp* help(KivCharacter* character, const char* label, const char* partOfSpeech,
+                const char* translation) {
     helps_.push_back(std::make_unique<KivHelp>());
     KivHelp* help = helps_.back().get();
     help->setLabel(label);
@@ -98,7 +99,8 @@ class Dialogs {
 inline std::vector<std::string> wordKeys() {
   const KivState& state = kiv::state();
   std::vector<std::string> keys;
-  for (int i = 0; state.wordKeys != nullptr && i < state.wordTable.Count(); ++i) keys.emplace_back(state.wordKeys[i]);
+  for (int i = 0; state.wordKeys != nullptr && i < state.wordTable.Count(); ++i)
+    keys.emplace_back(state.wordKeys[i]);
   return keys;
 }
 

@@ -46,12 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PartWords,
     testing::Values(PartCase{"Hola", 0, "hola"},
                     // Only A to Z are lowered; "_" is a blank.
-                    PartCase{"Se\xF1or_Garc\xED" "a", 0, "se\xF1or garc\xED" "a"},
-                    PartCase{"\xC1NGEL", 0, "\xC1ngel"},
-                    PartCase{"3", 0, nullptr}, PartCase{"3a", 0, nullptr}, PartCase{"", 0, nullptr},
-                    PartCase{"End", 0, nullptr}, PartCase{"\xA1" "END!", 0, nullptr},
-                    PartCase{"endless", 0, "endless"},
-                    PartCase{"\xBFQu\xE9?", 0, "qu\xE9"}, PartCase{"?!", 0, nullptr},
+                    PartCase{"Se\xF1or_Garc\xED"
+                             "a",
+                             0,
+                             "se\xF1or garc\xED"
+                             "a"},
+                    PartCase{"\xC1NGEL", 0, "\xC1ngel"}, PartCase{"3", 0, nullptr},
+                    PartCase{"3a", 0, nullptr}, PartCase{"", 0, nullptr}, PartCase{"End", 0, nullptr},
+                    PartCase{"\xA1"
+                             "END!",
+                             0, nullptr},
+                    PartCase{"endless", 0, "endless"}, PartCase{"\xBFQu\xE9?", 0, "qu\xE9"},
+                    PartCase{"?!", 0, nullptr},
                     // Short words go in game mode 1 only, counted before trimming.
                     PartCase{"yo", 0, "yo"}, PartCase{"a", 0, "a"}, PartCase{"yo", 1, nullptr},
                     PartCase{"a", 1, nullptr}, PartCase{"\xA1yo!", 1, nullptr}, PartCase{"yo_", 1, "yo"},
@@ -65,9 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WordListBuild, APhraseGivesItsWordsInOrderAndSkipsDigitsAndEnd) {
   Dialogs dialogs;
   KivCharacter* pedro = dialogs.character("pedro");
-  dialogs.phrase(pedro, "c1", "Hola|Se\xF1or_Garc\xED" "a|3|End|hola");
+  dialogs.phrase(pedro, "c1",
+                 "Hola|Se\xF1or_Garc\xED"
+                 "a|3|End|hola");
   EXPECT_EQ(KivCreateWordList(), 2);
-  EXPECT_THAT(wordKeys(), ElementsAre("hola", "se\xF1or garc\xED" "a"));
+  EXPECT_THAT(wordKeys(), ElementsAre("hola",
+                                      "se\xF1or garc\xED"
+                                      "a"));
   ASSERT_NE(word("hola"), nullptr);
   EXPECT_STREQ(word("hola")->get(), "hola");
 }
@@ -139,7 +149,7 @@ TEST(WordListBuild, AWordWithoutHelpLabelOrAudioLabelGetsNeither) {
 }
 
 struct TypeCase {
-  const char* first;   // codes of the phrases that hold the word, in the order met
+  const char* first;  // codes of the phrases that hold the word, in the order met
   const char* second;
   WordType expected;
 };
@@ -198,7 +208,7 @@ TEST(WordListBuild, WalksInitiatorsThenPhrasesEachFollowedByItsAnswers) {
   dialogs.phrase(pedro, "ci1", "saludo", greeting);
   dialogs.phrase(pedro, "u1", "respuesta");
   dialogs.phrase(pedro, "ui1", "iniciativa");
-  dialogs.phrase(pedro, "u2", "nunca");     // no phrase leads to it
+  dialogs.phrase(pedro, "u2", "nunca");       // no phrase leads to it
   dialogs.phrase(pedro, "ce1", "perd\xF3n");  // the character's own error response
   dialogs.phrase(pedro, "s1", "sin\xF3nimo");
 
