@@ -1,13 +1,12 @@
 // Judging a recognition result: which expected answer the learner gave, or whether the
 // drill's word was said, and moving the conversation on.
-#include <cstdlib>
 #include <cstring>
 
 #include "conversation/classroom_match.h"
 #include "conversation/current_phrase.h"
+#include "conversation/expected_answers.h"
 #include "conversation/result_text.h"
 #include "frame/kiv_state.h"
-#include "grammar/normalize_phrase_text.h"
 #include "kivApi/conversation.h"
 #include "kivApi/learner.h"
 #include "kivApi/voice.h"
@@ -17,44 +16,7 @@ namespace {
 // What a confident miss stores as the character's confidence (reported as 0.1).
 constexpr float kMissConfidence = 1000.0F;
 
-// The normalised texts of the expected answers of one phrase, made once per evaluation
-// however many results are compared with them.
-class NormalisedAnswers {
- public:
-  NormalisedAnswers() = default;
-  ~NormalisedAnswers() { release(); }
-  NormalisedAnswers(const NormalisedAnswers&) = delete;
-  NormalisedAnswers& operator=(const NormalisedAnswers&) = delete;
-
-  // The normalised text of answer j of phrase; null when memory ran out.
-  const char* text(const KivPhrase* phrase, int j, const KivPhrase* answer) {
-    if (phrase != phrase_) {
-      release();
-      phrase_ = phrase;
-    }
-    if (j < 0 || j >= KivPhrase::maxResponses) return nullptr;
-    if (texts_[j] == nullptr) {
-      const char* source = answer->get() != nullptr ? answer->get() : "";
-      const std::size_t size = std::strlen(source) + 1;
-      texts_[j] = static_cast<char*>(std::malloc(size));
-      if (texts_[j] == nullptr) return nullptr;
-      std::memcpy(texts_[j], source, size);
-      kiv::normalizePhraseText(texts_[j]);
-    }
-    return texts_[j];
-  }
-
- private:
-  void release() {
-    for (char*& text : texts_) {
-      std::free(text);
-      text = nullptr;
-    }
-  }
-
-  const KivPhrase* phrase_ = nullptr;
-  char* texts_[KivPhrase::maxResponses] = {};
-};
+using kiv::conversation::ExpectedAnswers;
 
 enum class Verdict { Matched, Missed, Stop };
 
@@ -68,20 +30,22 @@ bool answerLowConfidence(KivCharacter* character, KivVoiceRecognition* controlle
 }
 
 // A confident result against the answers the current phrase expects, in their order; the
-// first match moves the conversation on to the character's reply.
-Verdict judgeConversationResult(KivCharacter* character, const char* text, int confidence,
-                                NormalisedAnswers* answers) {
-  KivPhrase* phrase = kiv::conversation::currentPhrase();
+// first match moves the conversation on to the character's reply. keyChanged is set when the
+// phrase key may name another phrase afterwards.
+Verdict judgeConversationResult(KivCharacter* character, KivPhrase* phrase, const char* folded,
+                                std::size_t length, int confidence, ExpectedAnswers* answers,
+                                bool* keyChanged) {
   if (phrase == nullptr) return Verdict::Stop;
   if (phrase->getIsGoal()) phrase->setGoalComplete(true);
+  answers->prepare(character, phrase);
   // An empty text is no answer: it would otherwise begin every answer.
-  const bool saidSomething = text[0] != '\0';
-  for (int j = 0; j < phrase->getResponseCount(); ++j) {
-    const char* label = phrase->getResponse(j);
-    KivPhrase* answer = label != nullptr ? character->getPlayerPhrase(label) : nullptr;
+  const bool saidSomething = length > 0;
+  for (int j = 0; j < answers->count(); ++j) {
+    const ExpectedAnswers::Entry& entry = (*answers)[j];
+    KivPhrase* answer = entry.answer;
+    const char* label = entry.label;
     if (answer != nullptr) {
-      const char* expected = answers->text(phrase, j, answer);
-      if (saidSomething && expected != nullptr && kiv::conversation::startsWithIgnoringCase(expected, text)) {
+      if (saidSomething && answers->begins(j, folded, length)) {
         const char* next = answer->getResponse(0);
         answer->setScore(confidence);
         character->pushPhraseKeyHistory(next, false);
@@ -94,6 +58,7 @@ Verdict judgeConversationResult(KivCharacter* character, const char* text, int c
     } else if (label != nullptr && std::strcmp(label, KivCharacter::endKey) == 0) {
       // Whatever was said closes the branch here.
       character->setPhraseKey(label);
+      *keyChanged = true;
     }
   }
   character->setConfidenceLevel(kMissConfidence);
@@ -102,14 +67,20 @@ Verdict judgeConversationResult(KivCharacter* character, const char* text, int c
 
 bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& results) {
   const KivState& state = kiv::state();
-  NormalisedAnswers answers;
+  ExpectedAnswers answers;
+  // The phrase under the key, looked up again only after the key was changed here.
+  KivPhrase* phrase = nullptr;
+  bool phraseKnown = false;
   bool matched = false;
   for (int i = 0; i < results.count && i < kAsrMaxResults; ++i) {
-    char text[kAsrResultTextSize];
-    kiv::conversation::joinResultText(results.texts[i], text, sizeof text);
+    // The text joined like a phrase and folded to lower case: every comparison ignores the
+    // case of A to Z.
+    char folded[kAsrResultTextSize];
+    const std::size_t length = kiv::conversation::joinResultText(results.texts[i], folded, sizeof folded);
+    kiv::conversation::foldAsciiCase(folded, length);
     const int confidence = results.confidences[i];
     if (state.classroomMode) {
-      switch (kiv::conversation::judgeClassroomResult(text, confidence)) {
+      switch (kiv::conversation::judgeClassroomResult(folded, confidence)) {
         case kiv::conversation::ClassroomVerdict::Matched:
           return true;
         case kiv::conversation::ClassroomVerdict::NoWord:
@@ -122,10 +93,20 @@ bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& resu
     if (character == nullptr) break;
     if (confidence < controller->getConfidenceLevel()) {
       // Every further low-confidence result draws another error response.
-      if (answerLowConfidence(character, controller, confidence)) matched = true;
+      if (answerLowConfidence(character, controller, confidence)) {
+        matched = true;
+        phraseKnown = false;
+      }
       continue;
     }
-    const Verdict verdict = judgeConversationResult(character, text, confidence, &answers);
+    if (!phraseKnown) {
+      phrase = kiv::conversation::currentPhrase();
+      phraseKnown = true;
+    }
+    bool keyChanged = false;
+    const Verdict verdict =
+        judgeConversationResult(character, phrase, folded, length, confidence, &answers, &keyChanged);
+    if (keyChanged) phraseKnown = false;
     if (verdict == Verdict::Matched) return true;
     if (verdict == Verdict::Stop) break;
   }
@@ -139,7 +120,8 @@ bool KivCheckVRResult() {
   if (controller == nullptr) return false;
   // One consistent copy taken under the result lock: the loop may store the next result at
   // any moment, and nothing here points into its texts.
-  KivVoiceResultSet results{};
+  // Not zeroed first: copyResults writes every field of it.
+  KivVoiceResultSet results;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   if (!controller->copyResults(&results)) results.count = 0;
   const bool moved = judgeResults(controller, results);
   controller->clearResult();

@@ -1,5 +1,6 @@
 #include "conversation/result_text.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "kivApi/phrase.h"
@@ -12,11 +13,13 @@ char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 
 }  // namespace
 
-void joinResultText(const char* text, char* out, std::size_t size) {
-  if (size == 0) return;
+std::size_t joinResultText(const char* text, char* out, std::size_t size) {
+  if (size == 0) return 0;
   std::size_t length = 0;
   const auto append = [&](const char* from, std::size_t count) {
-    for (std::size_t k = 0; k < count && length + 1 < size; ++k) out[length++] = from[k];
+    if (count > size - 1 - length) count = size - 1 - length;
+    std::memcpy(out + length, from, count);
+    length += count;
   };
   if (text != nullptr) {
     int parts = 0;
@@ -44,6 +47,26 @@ void joinResultText(const char* text, char* out, std::size_t size) {
   while (length > start && (out[length - 1] == ' ' || out[length - 1] == '\n')) --length;
   if (start > 0) std::memmove(out, out + start, length - start);
   out[length - start] = '\0';
+  return length - start;
+}
+
+void foldAsciiCase(char* text, std::size_t length) {
+  // Eight bytes a step: a byte is an upper-case letter when it is below 0x80, at least 'A'
+  // and not above 'Z'; its 0x20 bit is then set.
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kToA = 0x3F3F3F3F3F3F3F3FULL;    // 'A' + 0x3F = 0x80
+  constexpr std::uint64_t kPastZ = 0x2525252525252525ULL;  // 'Z' + 1 + 0x25 = 0x80
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + i, sizeof word);
+    const std::uint64_t low = word & kLow7;
+    const std::uint64_t upper = (low + kToA) & ~(low + kPastZ) & ~word & kHigh;
+    word |= upper >> 2;
+    std::memcpy(text + i, &word, sizeof word);
+  }
+  for (; i < length; ++i) text[i] = foldAscii(text[i]);
 }
 
 bool startsWithIgnoringCase(const char* text, const char* prefix) {

@@ -41,3 +41,21 @@ TEST(ResultText, BeginningsCompareOnlyAsciiLettersWithoutCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultText, FoldingLowersExactlyTheAsciiCapitalsOfEveryByteValue) {
+  std::string all;
+  for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
+  for (const std::size_t offset : {0, 3}) {  // eight-byte steps and the bytes after them
+    std::string folded = all.substr(offset);
+    kiv::conversation::foldAsciiCase(folded.data(), folded.size());
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+      const auto c = static_cast<unsigned char>(all[offset + i]);
+      const unsigned char expected = c >= 'A' && c <= 'Z' ? c + 32 : c;
+      EXPECT_EQ(static_cast<unsigned char>(folded[i]), expected) << "byte " << static_cast<int>(c);
+    }
+  }
+}
+
+}  // namespace
