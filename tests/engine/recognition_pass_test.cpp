@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -256,6 +257,30 @@ TEST_F(RecognitionPass, TheNBestLengthBoundsTheResult) {
   ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
   feed(answer());
   EXPECT_EQ(readResult(session.recognizer).texts.size(), 1u);
+}
+
+// Ending the instance in the middle of a decode closes everything at once and leaves no
+// thread behind that could touch what was closed.
+TEST_F(RecognitionPass, EndingTheInstanceDuringADecodeClosesEverything) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  seen.hold = true;
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  feed(answer());
+  std::thread releaser([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    release();
+  });
+  ASSERT_EQ(lhs_UnInitialize(&session.instance), LHS_OK);
+  releaser.join();
+  uint32_t events = 0;
+  int32_t stopped = 0;
+  int32_t needData = 0;
+  EXPECT_EQ(lhs_asrAudioSourceAdvance(session.audioSource, &events, &stopped, &needData),
+            LHS_E_INVALID_HANDLE);
+  LhsHandle result{0, 0};
+  EXPECT_EQ(lhs_asrRecCreateResult(session.recognizer, &result), LHS_E_INVALID_HANDLE);
+  session = Session{};
+  session.open(kModelDescriptor, dialogGrammar("Maria", {{"maria-u1", "hola"}}));  // for TearDown
 }
 
 // The host's thread activates labels and reads the energy while the loop's thread runs
