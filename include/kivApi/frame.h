@@ -42,7 +42,8 @@ KIVAPI_EXPORT int KivGetGameMode();
 
 // The mission name places the statistics files. It is copied (127 bytes at most; a longer
 // text is cut, null counts as the empty text); the getter returns the library's copy,
-// initially the empty text.
+// initially the empty text. A mission that is not one path component (with "/", "\", ":",
+// ".." or control characters) gets no statistics files.
 KIVAPI_EXPORT void KivSetCurrentMission(const char* mission);
 KIVAPI_EXPORT const char* KivGetCurrentMission();
 

@@ -13,7 +13,8 @@ class KivCharacter;
 // Writes the character's grammar, name + ".bnf": one rule for each of its player initiators
 // and player phrases, labelled with the character's name and the phrase's label. Without
 // force, a grammar file newer than the character's dialog is kept as it is (true). False for
-// a character without player phrases and initiators (nothing is written) and when the file
+// a character without player phrases and initiators (nothing is written), for a name that is
+// not one path component (with "/", "\", ":", ".." or control characters) and when the file
 // cannot be written.
 KIVAPI_EXPORT bool KivCreateBNFFile(KivCharacter* character, bool force);
 
@@ -25,8 +26,8 @@ KIVAPI_EXPORT bool KivCreateBNFFile(char** words, int count);
 // Registers the grammar file of name (a character's name or "wordList") in the voice
 // recognition controller's language map, creating the controller when there is none yet.
 // The entry takes effect at the controller's next initialisation. Nothing is registered
-// while the engine's acoustic data file is missing, when the map is full or for a name whose
-// path would be too long; the result is true all the same.
+// while the engine's acoustic data file is missing, when the map is full, for a name that is
+// not one path component or whose path would be too long; the result is true all the same.
 KIVAPI_EXPORT bool KivCreateLanguageMap(char* name);
 
 #endif

@@ -5,6 +5,7 @@
 #include "kivApi/grammar.h"
 #include "kivApi/phrase.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ bool KivCreateBNFFile(KivCharacter* character, bool force) {
   const int ruleCount = character->getPlayerInitiatorCount() + character->getPlayerPhraseCount();
   if (ruleCount == 0) return false;
   const char* name = character->getName();
+  // The name becomes the file's name: one that would lead out of the dialogs directory is
+  // refused.
+  if (!kiv::platform::isPathComponent(name, kiv::grammar::kGrammarFileNameLimit)) return false;
   const std::string path = kiv::grammar::grammarPath(name);
   if (!force && isUpToDate(path, character->getTimeLastModified())) return true;
 

@@ -15,6 +15,8 @@ inline constexpr const char* kWordListName = "wordList";
 inline constexpr const char* kNoTextWords = "I do not understand";
 // Most characters of the name in the "!grammar" line, and of a rule's echo.
 inline constexpr std::size_t kGrammarNameLimit = 99;
+// Most characters of the name a grammar file is named after (without ".bnf").
+inline constexpr std::size_t kGrammarFileNameLimit = 251;
 inline constexpr std::size_t kEchoLimit = 255;
 
 // The grammar file of name: kGrammarDirectory + name + ".bnf".

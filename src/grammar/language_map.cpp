@@ -8,6 +8,7 @@
 #include "kivApi/grammar.h"
 #include "kivApi/voice.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 // The language map: the grammar files that the engine session compiles, all under the one
 // Spanish language data set of the library.
@@ -31,7 +32,7 @@ char16_t* widenedCopy(const std::string& text) {
 }  // namespace
 
 void KivVoiceRecognition::addLanguageMap(char* /*language*/, char* /*acousticDataPath*/, char* name) {
-  if (name == nullptr) return;
+  if (!kiv::platform::isPathComponent(name, kiv::grammar::kGrammarFileNameLimit)) return;
   if (!kiv::platform::fileExists(kAcousticDataPath)) return;
   // The map has a fixed number of entries; more grammars than that are not registered.
   if (languageMapCount < 0 || languageMapCount >= kKivLanguageMapSize) return;

@@ -6,6 +6,7 @@
 #include "frame/kiv_state.h"
 #include "kivApi/learner.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 namespace kiv::learner {
 namespace {
@@ -114,8 +115,11 @@ namespace {
 bool statisticsDirectories(const char* sub, std::size_t limit, std::string directories[3]) {
   const KivProfile* profile = KivGetCurrentProfile();
   if (profile == nullptr || sub == nullptr) return false;
-  // Only names that are one path component ever lead to a directory.
+  // Only names that are one path component ever lead to a directory; no mission at all
+  // puts the files in the statistics directory itself.
   if (!isProfileName(profile->getName())) return false;
+  const char* mission = state().currentMission;
+  if (mission[0] != '\0' && !platform::isPathComponent(mission, KivState::kMissionSize - 1)) return false;
   directories[0] = std::string(kProfilesDirectory) + profile->getName() + "/";
   directories[1] = directories[0] + sub;
   directories[2] = directories[1] + state().currentMission;

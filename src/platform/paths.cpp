@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <cstring>
+
 namespace kiv::platform {
 namespace {
 
@@ -39,5 +41,17 @@ std::string mapPath(const Unit* path) {
 
 std::string nativePath(const char* path) { return mapPath(path); }
 std::string nativePath(const char16_t* path) { return mapPath(path); }
+
+bool isPathComponent(const char* name, std::size_t maxLength) {
+  if (name == nullptr || name[0] == '\0') return false;
+  if (std::strcmp(name, ".") == 0 || std::strstr(name, "..") != nullptr) return false;
+  std::size_t length = 0;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    if (++length > maxLength) return false;
+  }
+  return true;
+}
 
 }  // namespace kiv::platform

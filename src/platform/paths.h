@@ -1,6 +1,7 @@
 #ifndef KIV_PLATFORM_PATHS_H
 #define KIV_PLATFORM_PATHS_H
 
+#include <cstddef>
 #include <string>
 
 namespace kiv::platform {
@@ -12,6 +13,12 @@ std::string nativePath(const char* path);
 
 // The same for a UTF-16 path (one code unit a character, as the library widens its texts).
 std::string nativePath(const char16_t* path);
+
+// True for a name that stays one path component wherever the library puts it: 1 to
+// maxLength characters, not ".", without "..", "/", "\", ":" (a drive or a stream on
+// Windows) or control characters. Names from the host or from files that become file or
+// directory names are checked with it, so that none can lead out of its directory.
+bool isPathComponent(const char* name, std::size_t maxLength);
 
 }  // namespace kiv::platform
 
