@@ -314,6 +314,11 @@ LhsStatus advancePass(EngineLock& lock, LhsHandle sourceHandle, std::uint32_t* e
         *needData = 1;
         return LHS_OK;
       }
+      // Only the rules active for this pass may be recognised, whatever the decoder says.
+      std::erase_if(hypotheses, [&](const Hypothesis& h) {
+        return h.rule < 0 || static_cast<std::size_t>(h.rule) >= pass->activeRules.size() ||
+               !pass->activeRules[static_cast<std::size_t>(h.rule)];
+      });
       chain.recognizer->result =
           chain.recognizer->contextData != nullptr
               ? resultFrom(*chain.recognizer->contextData, hypotheses, pass->maxEntries)

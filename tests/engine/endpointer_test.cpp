@@ -37,7 +37,7 @@ TEST(Endpointer, EnergyIsInHundredthsOfADecibelBelowFullScale) {
   EXPECT_EQ(frameEnergy(zero.data(), 160), kEnergyFloor);
 }
 
-TEST(Endpointer, ATonBurstIsSpeechFromItsFirstFrameAndEndsAfterTheTrailingSilence) {
+TEST(Endpointer, AToneBurstIsSpeechFromItsFirstFrameAndEndsAfterTheTrailingSilence) {
   const auto signal = SignalBuilder().silence(500).tone(600, -20.0).silence(1000).samples();
   std::int64_t start = -1;
   const auto events = run(signal, EndpointerSettings{}, &start);

@@ -28,7 +28,8 @@ struct Seen {
   std::vector<bool> active;
   std::size_t samples = 0;
   int decodes = 0;
-  bool hold = false;  // decode waits until released
+  bool hold = false;          // decode waits until released
+  bool ignoreActive = false;  // a faulty decoder: every rule, active or not
 };
 
 class StandInDecoder : public engine::UtteranceDecoder {
@@ -50,7 +51,7 @@ class StandInDecoder : public engine::UtteranceDecoder {
     ++seen_->decodes;
     std::vector<Hypothesis> found;
     for (std::size_t r = 0; r < seen_->active.size(); ++r) {
-      if (!seen_->active[r]) continue;
+      if (!seen_->active[r] && !seen_->ignoreActive) continue;
       Hypothesis h;
       h.rule = static_cast<int>(r);
       for (const auto& arc : seen_->context.rules[r].arcs) {
@@ -155,6 +156,15 @@ TEST_F(RecognitionPass, AnActivationTakesEffectFromTheNextPass) {
 
   ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
   feed(signal);
+  EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"buenos d\xED"
+                                                                            "as"}));
+}
+
+TEST_F(RecognitionPass, AHypothesisOfAnInactiveRuleNeverReachesTheResult) {
+  seen.ignoreActive = true;
+  ASSERT_EQ(session.activate({"maria-u2"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  feed(answer());
   EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"buenos d\xED"
                                                                             "as"}));
 }
