@@ -1,10 +1,20 @@
 #include "conversation/classroom_match.h"
 
+#include "conversation/result_text.h"
+#include "kivApi/frame.h"
+#include "kivApi/records.h"
+#include "kivApi/vocabulary.h"
+
 namespace kiv::conversation {
 
-// The word list is not part of the library yet: a drill has no current word.
-ClassroomVerdict judgeClassroomResult(const char* /*text*/, int /*confidence*/) {
-  return ClassroomVerdict::NoWord;
+ClassroomVerdict judgeClassroomResult(const char* text, int confidence) {
+  const KivWord* word = KivCurrentWord();
+  if (word == nullptr || word->get() == nullptr) return ClassroomVerdict::NoWord;
+  // The word said, perhaps inflected: the result begins with it.
+  if (!startsWithIgnoringCase(text, word->get())) return ClassroomVerdict::Missed;
+  KivSetClassroomConfidenceLevel(confidence);
+  KivNextWord();
+  return ClassroomVerdict::Matched;
 }
 
 }  // namespace kiv::conversation

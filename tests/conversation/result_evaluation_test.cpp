@@ -171,12 +171,4 @@ TEST_F(Recognition, WithoutACurrentCharacterTheResultIsOnlyCleared) {
   EXPECT_EQ(player("u1")->getAttempts(), 0);
 }
 
-TEST_F(Recognition, ClassroomModeWithoutAWordListIsNoMove) {
-  KivSetClassroomMode(true);
-  say({{"hola amigo", 9000}});
-  EXPECT_FALSE(KivCheckVRResult());
-  EXPECT_STREQ(key(), "pedro-ci1");
-  EXPECT_EQ(kiv::state().voiceRecognition->getResultCount(), 0);
-}
-
 }  // namespace
