@@ -114,6 +114,8 @@ bool processChunk(_ASRUserData* r, void* buffer, std::uint32_t capacity, SkipSta
     r->running = 0;
   }
   if (r->running == 0) return false;
+  // Never hand over more than the buffer holds, whatever the input reported.
+  if (count > capacity - 1) count = capacity - 1;
   const bool supplied =
       count > 0
           ? asrCheckStatus(u"lhs_asrAudioSourceSupplyData",
