@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <string_view>
+#include <tuple>
 
 #include "rule_graph_paths.h"
 
@@ -16,11 +18,14 @@ namespace {
 
 // Grammar search: beams wide enough that the path through the right answer survives an
 // English model's poor fit to Spanish (narrower beams lost a tenth of the answers with no
-// hypothesis at all), and a silence insertion price that keeps silence from swallowing
-// speech inside an answer.
-constexpr const char* kGrammarBeam = "1e-80";
-constexpr const char* kGrammarWordBeam = "1e-60";
-constexpr const char* kGrammarPhoneBeam = "1e-80";
+// hypothesis at all). They cost little on the few answers a conversation expects, but on a
+// list of hundreds of words they would make decoding slower than speech: a grammar with
+// more word pronunciations than kWideBeamArcs gets PocketSphinx's usual beams instead.
+constexpr double kWideBeam = 1e-80;
+constexpr double kWideWordBeam = 1e-60;
+constexpr double kNarrowBeam = 1e-48;
+constexpr double kNarrowWordBeam = 7e-29;
+constexpr std::size_t kWideBeamArcs = 400;
 constexpr const char* kSilenceProbability = "1e-8";
 constexpr float kLanguageWeight = 6.5F;
 
@@ -44,9 +49,12 @@ constexpr double kWindowSeconds = 0.025625;
 std::size_t frameShift(int sampleRate) { return static_cast<std::size_t>(sampleRate / kFramesPerSecond); }
 std::size_t frameWindow(int sampleRate) { return static_cast<std::size_t>(kWindowSeconds * sampleRate); }
 
-struct ConfigDeleter {
-  void operator()(cmd_ln_t* c) const { cmd_ln_free_r(c); }
-};
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 struct DecoderDeleter {
   void operator()(ps_decoder_t* d) const { ps_free(d); }
 };
@@ -183,11 +191,9 @@ SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampl
 
 std::vector<std::string> grammarSearchArguments(const PocketSphinxSettings& settings) {
   std::vector<std::string> a = commonArguments(settings);
-  const std::vector<std::string> search = {"-beam",    kGrammarBeam,
-                                           "-wbeam",   kGrammarWordBeam,
-                                           "-pbeam",   kGrammarPhoneBeam,
-                                           "-silprob", kSilenceProbability,
-                                           "-lw",      std::to_string(kLanguageWeight)};
+  const std::vector<std::string> search = {
+      "-beam",    number(kWideBeam),   "-wbeam", number(kWideWordBeam),  "-pbeam", number(kWideBeam),
+      "-silprob", kSilenceProbability, "-lw",    number(kLanguageWeight)};
   a.insert(a.end(), search.begin(), search.end());
   return a;
 }
@@ -284,37 +290,64 @@ bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules) {
 
 bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std::vector<bool>& rules) {
   // One grammar over the active rules: a common start state with an arc into each rule's
-  // start, and an arc from each rule's final state to the common final state.
+  // start, and an arc from each rule's final state to the common final state. A rule whose
+  // start has no arc into it (and whose final state none out of it) shares the common state
+  // itself, so a list of one-word rules becomes one state pair with an arc per word.
   int states = 2;
+  std::size_t pronunciationArcs = 0;
   std::vector<int> offsets(context.rules.size(), -1);
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
     if (!rules[r] || !ruleCanBeSpoken(context.rules[r])) continue;
     offsets[r] = states;
     states += context.rules[r].stateCount;
+    for (const WordArc& arc : context.rules[r].arcs) {
+      if (arc.word >= 0 && static_cast<std::size_t>(arc.word) < context.words.size()) {
+        pronunciationArcs += context.words[static_cast<std::size_t>(arc.word)].pronunciations.size();
+      }
+    }
   }
   if (states == 2) return false;
   fsg_model_t* fsg = fsg_model_init(name.c_str(), ps_get_logmath(grammar.get()), kLanguageWeight, states);
   fsg->start_state = 0;
   fsg->final_state = 1;
+  std::set<std::tuple<int, int, int>> added;
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
     if (offsets[r] < 0) continue;
     const RuleGraph& rule = context.rules[r];
-    const int base = offsets[r];
-    fsg_model_null_trans_add(fsg, 0, base + rule.start, 0);
-    fsg_model_null_trans_add(fsg, base + rule.final, 1, 0);
+    const bool startIsEntered = std::any_of(rule.arcs.begin(), rule.arcs.end(),
+                                            [&](const WordArc& arc) { return arc.to == rule.start; });
+    const bool finalIsLeft = std::any_of(rule.arcs.begin(), rule.arcs.end(),
+                                         [&](const WordArc& arc) { return arc.from == rule.final; });
+    const bool shareStart = !startIsEntered && rule.start != rule.final;
+    const bool shareFinal = !finalIsLeft && rule.start != rule.final;
+    auto global = [&](int state) {
+      if (shareStart && state == rule.start) return 0;
+      if (shareFinal && state == rule.final) return 1;
+      return offsets[r] + state;
+    };
+    if (!shareStart) fsg_model_null_trans_add(fsg, 0, global(rule.start), 0);
+    if (!shareFinal) fsg_model_null_trans_add(fsg, global(rule.final), 1, 0);
     for (const WordArc& arc : rule.arcs) {
       if (arc.from < 0 || arc.from >= rule.stateCount || arc.to < 0 || arc.to >= rule.stateCount) continue;
+      const int from = global(arc.from);
+      const int to = global(arc.to);
       if (arc.word < 0) {
-        if (arc.from != arc.to) fsg_model_null_trans_add(fsg, base + arc.from, base + arc.to, 0);
+        if (from != to) fsg_model_null_trans_add(fsg, from, to, 0);
         continue;
       }
       if (static_cast<std::size_t>(arc.word) >= context.words.size()) continue;
       const std::string word = dictionaryName(generation, static_cast<std::size_t>(arc.word), 0);
       const int wid = fsg_model_word_add(fsg, word.c_str());
-      fsg_model_trans_add(fsg, base + arc.from, base + arc.to, 0, wid);
+      if (added.emplace(from, to, wid).second) fsg_model_trans_add(fsg, from, to, 0, wid);
     }
   }
   glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+  // The search takes its beams from the settings when it is made.
+  const bool wide = pronunciationArcs <= kWideBeamArcs;
+  cmd_ln_t* config = ps_get_config(grammar.get());
+  cmd_ln_set_float_r(config, "-beam", wide ? kWideBeam : kNarrowBeam);
+  cmd_ln_set_float_r(config, "-wbeam", wide ? kWideWordBeam : kNarrowWordBeam);
+  cmd_ln_set_float_r(config, "-pbeam", wide ? kWideBeam : kNarrowBeam);
   const bool ok =
       ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
   fsg_model_free(fsg);  // the search keeps its own reference
