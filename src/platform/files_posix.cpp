@@ -115,9 +115,11 @@ bool listDirectory(const char* path, std::vector<DirectoryEntry>* entries) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     DirectoryEntry item;
     item.name = entry->d_name;
-    struct stat st {};
-    const std::string full = native + "/" + item.name;
-    if (::lstat(full.c_str(), &st) == 0) {
+    // The entry's own type spares a system call per entry where the file system gives it.
+    if (entry->d_type != DT_UNKNOWN) {
+      item.symbolicLink = entry->d_type == DT_LNK;
+      item.directory = entry->d_type == DT_DIR;
+    } else if (struct stat st{}; ::lstat((native + "/" + item.name).c_str(), &st) == 0) {
       item.symbolicLink = S_ISLNK(st.st_mode);
       item.directory = S_ISDIR(st.st_mode);
     }

@@ -1,6 +1,5 @@
 #include "vocabulary/phrase_words.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "frame/copy_text.h"
@@ -8,7 +7,6 @@
 #include "frame/trim_text.h"
 #include "grammar/normalize_phrase_text.h"
 #include "kivApi/records.h"
-#include "platform/files.h"
 #include "vocabulary/word_store.h"
 
 namespace kiv::vocabulary {
@@ -29,16 +27,6 @@ bool equalsIgnoringCase(const char* text, const char* lower) {
 // A part of speech or translation that a help entry lacks: none at all, or "NONE".
 bool isMissing(const char* text) {
   return text == nullptr || *text == '\0' || equalsIgnoringCase(text, "none");
-}
-
-bool audioFileOpens(WordListBuild& build, const char* path) {
-  const auto [entry, added] = build.audioFiles.try_emplace(path, false);
-  if (added) {
-    std::FILE* file = kiv::platform::openFile(path, "rb");
-    entry->second = file != nullptr;
-    if (file != nullptr) std::fclose(file);
-  }
-  return entry->second;
 }
 
 // A word met again: a word of normal phrases met in an initiator, or the other way round,
@@ -71,7 +59,7 @@ void fillWord(KivWord* word, const char* text, const PartWord& part, KivCharacte
     word->setAudio(clip);
     if (clip == nullptr) {
       build.log.report(name, kNoAudio, part.shown);
-    } else if (!audioFileOpens(build, clip->get())) {
+    } else if (!build.audioFiles.opens(clip->get())) {
       build.log.report(name, kNoAudioFile, clip->get());
     }
   }

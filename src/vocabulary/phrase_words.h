@@ -1,20 +1,18 @@
 #ifndef KIV_VOCABULARY_PHRASE_WORDS_H
 #define KIV_VOCABULARY_PHRASE_WORDS_H
 
-#include <string>
-#include <unordered_map>
-
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
+#include "vocabulary/audio_files.h"
 #include "vocabulary/bad_data_log.h"
 
 namespace kiv::vocabulary {
 
 // What the phrases of one build share: the log, opened once for the whole build, and
-// whether each audio file met so far could be opened for reading.
+// whether each audio file met so far can be opened for reading.
 struct WordListBuild {
   BadDataLog log;
-  std::unordered_map<std::string, bool> audioFiles;
+  AudioFileCheck audioFiles;
 };
 
 // The texts of one phrase part on its way to a word. A part longer than the word limit is

@@ -26,9 +26,7 @@ void activateWordListLabel(_ASRUserData* userData) {
 }
 
 // The words of a phrase the character says, then those of every answer the player may give.
-void addPhraseAndAnswers(KivCharacter* character, int index, const char* key, WordListBuild& build) {
-  KivPhrase* phrase = character->getCharacterPhrase(key);
-  if (phrase == nullptr) return;
+void addPhraseAndAnswers(KivCharacter* character, int index, KivPhrase* phrase, WordListBuild& build) {
   kiv::vocabulary::addPhraseWords(character, index, phrase, build);
   const int responses = phrase->getResponseCount();
   for (int r = 0; r < responses; ++r) {
@@ -39,10 +37,15 @@ void addPhraseAndAnswers(KivCharacter* character, int index, const char* key, Wo
   }
 }
 
-// The table is walked item by item, in the order its key list would give.
-void addTableWords(KivCharacter* character, int index, const KivPhraseTable* table, WordListBuild& build) {
+// The character's phrase under each key of the table, in the table's order. The character
+// looks a key up in its phrase table first, so an initiator's own record stands only when
+// that table lacks the key; a phrase-table item is that lookup's result already.
+void addTableWords(KivCharacter* character, int index, KivPhraseTable* table, WordListBuild& build) {
+  const bool phraseTable = table == character->getCharacterHash();
   for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item)) {
-    addPhraseAndAnswers(character, index, item->key, build);
+    KivPhrase* phrase = phraseTable ? item->record : character->getCharacterHash()->Lookup(item->key);
+    if (phrase == nullptr) phrase = item->record;
+    if (phrase != nullptr) addPhraseAndAnswers(character, index, phrase, build);
   }
 }
 
