@@ -137,6 +137,42 @@ TEST_F(PocketSphinxDecoderTest, ANewContextReplacesTheOldOne) {
   EXPECT_EQ(entries[0].words, (std::vector<int>{2, 3}));  // indices into the new context's words
 }
 
+TEST_F(PocketSphinxDecoderTest, FollowsAlternativesAndOptionalWordsOfARule) {
+  // Rule 0: (hola | buenos dias) [amigo]; rule 1: a list of single words, as a word list
+  // grammar has them, each its own rule.
+  ContextGraph context =
+      test::phraseContext({"hola buenos d\xed"
+                           "as amigo",
+                           "ventana", "perro", "cerveza"});
+  RuleGraph& greeting = context.rules[0];
+  greeting.stateCount = 4;
+  greeting.start = 0;
+  greeting.final = 3;
+  greeting.arcs = {{0, 2, 0}, {0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {2, 3, -1}};
+  std::string error;
+  ASSERT_TRUE(decoder_->load(context, &error)) << error;
+  const struct {
+    const char* said;
+    int rule;
+    std::vector<int> words;
+  } cases[] = {
+      {"hola", 0, {0}},
+      {"buenos d\xed"
+       "as amigo",
+       0,
+       {1, 2, 3}},
+      {"hola amigo", 0, {0, 3}},
+      {"cerveza", 3, {6}},
+      {"perro", 2, {5}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Hypothesis> entries = say(c.said, "es-419");
+    ASSERT_FALSE(entries.empty()) << c.said;
+    EXPECT_EQ(entries[0].rule, c.rule) << c.said;
+    EXPECT_EQ(entries[0].words, c.words) << c.said;
+  }
+}
+
 TEST_F(PocketSphinxDecoderTest, RefusesAContextItCannotPronounce) {
   std::string error;
   ContextGraph silentWord = test::phraseContext({"hola"});
