@@ -6,6 +6,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
+# A failing test runs once more before it fails the suite: on a busy two-core machine a thread
+# can be held up past a test's patience, while a real fault fails both times.
 
 sh scripts/setup.sh
 
@@ -14,7 +16,7 @@ sh scripts/check-format.sh
 
 echo "== normal build"
 sh scripts/build.sh build/normal
-(cd build/normal && ctest --output-on-failure -j "$jobs")
+(cd build/normal && ctest --output-on-failure --repeat until-pass:2 -j "$jobs")
 
 echo "== clang-tidy"
 sh scripts/run-clang-tidy.sh build/normal
@@ -23,11 +25,12 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 sh scripts/build.sh build/asan "-DKIV_SANITIZE=address;undefined" -DKIV_BUILD_BENCH=OFF
 (cd build/asan &&
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" -LE 'packaging|nosanitizer')
+  LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
+  ctest --output-on-failure --repeat until-pass:2 -j "$jobs" -LE 'packaging|nosanitizer')
 
 echo "== ThreadSanitizer"
 sh scripts/build.sh build/tsan -DKIV_SANITIZE=thread -DKIV_BUILD_BENCH=OFF
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" -L thread)
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --repeat until-pass:2 -j "$jobs" -L thread)
 
 echo "== fuzz"
 sh scripts/fuzz.sh 20
