@@ -88,6 +88,11 @@ class KIVAPI_EXPORT KivVoiceRecognition {
   char* resultCopyPointers[kAsrMaxResults];
 };
 
+// The controller, or null before a dialog load or KivInitializeVoiceRecognition created it.
+// A host reads the result set through it (copyResults) to show what was heard before
+// KivCheckVRResult judges and clears it; it belongs to the library.
+KIVAPI_EXPORT KivVoiceRecognition* KivGetVoiceRecognition();
+
 // The engine: brought up, queried and taken down.
 KIVAPI_EXPORT bool KivInitializeVoiceRecognition();
 KIVAPI_EXPORT bool KivUnInitializeVoiceRecognition();

@@ -1,0 +1,127 @@
+#include "demo.h"
+
+#include <set>
+
+#include "stats_report.h"
+#include "text.h"
+#include "transcript.h"
+
+namespace kivtalk {
+namespace {
+
+constexpr int kMostTurns = 16;
+constexpr int kTriesPerPhrase = 3;
+
+// The learner's choice: the first answer not given yet in this conversation, so that the
+// conversation moves through the dialog instead of going round a loop.
+const AnswerView* chooseAnswer(const PhraseView& phrase, const std::set<std::string>& given) {
+  for (const AnswerView& answer : phrase.answers) {
+    if (given.count(answer.text) == 0) return &answer;
+  }
+  return phrase.answers.empty() ? nullptr : &phrase.answers.front();
+}
+
+bool playConversation(App& app, Transcript& out) {
+  Session& session = app.session;
+  std::set<std::string> given;
+  int tries = 0;
+  for (int turn = 0; turn < kMostTurns; ++turn) {
+    const PhraseView phrase = session.phrase();
+    out.phrase(phrase, session.displayLevel());
+    if (app.player) app.player->play(phrase.audioFile);
+    if (!phrase.exists || phrase.onlyEnd || phrase.answers.empty()) {
+      session.finishBranch();
+      out.line("(conversation complete)");
+      return true;
+    }
+    const AnswerView* answer = chooseAnswer(phrase, given);
+    out.learnerSaid(answer->text, true);
+    if (!app.spool->speak(answer->text)) {
+      out.line("espeak-ng could not speak the answer");
+      return false;
+    }
+    Outcome outcome;
+    if (!waitForOutcome(app, &outcome)) {
+      out.line("  (no result within the time limit)");
+      return false;
+    }
+    out.outcome(outcome);
+    if (outcome.verdict == Verdict::Matched) {
+      given.insert(answer->text);
+      tries = 0;
+      continue;
+    }
+    if (++tries >= kTriesPerPhrase) return false;
+    if (outcome.verdict == Verdict::ErrorResponse) {
+      // The character asked again: show it, then step back to the phrase to answer anew.
+      out.phrase(session.phrase(), session.displayLevel());
+      session.stepBack();
+    }
+    out.line("  (trying again)");
+  }
+  return false;
+}
+
+void playDrill(App& app, Transcript& out) {
+  const int words = app.drill.enter(
+      [&](int done, int total, const std::string&) { out.progress("building the word list", done, total); });
+  out.line("== Drill: " + std::to_string(words) + " words, " + orderName(app.drill.order()) + " order ==");
+  WordView word = app.drill.current();
+  for (int i = 0; i < app.options.drillWords && word.exists; ++i) {
+    out.word(word);
+    if (app.player) app.player->play(word.audioFile);
+    out.learnerSaid(word.text, true);
+    DrillOutcome outcome;
+    if (!app.spool->speak(word.text) || !waitForDrillOutcome(app, &outcome)) {
+      out.line("  (no result within the time limit)");
+      word = app.drill.next();
+      continue;
+    }
+    out.drillOutcome(outcome);
+    // A said word moves the drill on by itself; a missed one is passed over here.
+    word = outcome.matched ? app.drill.current() : app.drill.next();
+  }
+  app.drill.leave();
+}
+
+}  // namespace
+
+int runDemo(App& app) {
+  Transcript out(app.output.out());
+  Session& session = app.session;
+  out.line("kivtalk demo: the game in " + session.gameDirectory());
+  out.line("learner " + toUtf8(session.profileName()) + ", mission " + toUtf8(session.mission()));
+  out.line("answers: " + app.inputDescription());
+  const int loaded = session.loadDialogs([&](int done, int total, const std::string& name) {
+    out.progress(name.empty() ? "dialogs loaded" : "loading " + name, done, total);
+  });
+  std::string characters;
+  for (const CharacterView& c : session.characters())
+    characters += (characters.empty() ? "" : ", ") + std::to_string(c.slot + 1) + ". " + toUtf8(c.name);
+  out.line("characters (" + std::to_string(loaded) + "): " + characters);
+  std::string error;
+  if (!session.startVoice(&error)) {
+    out.line("kivtalk: " + error);
+    return 1;
+  }
+  const int slot = characterSlot(session, app.options.character);
+  if (slot < 0 || !session.selectCharacter(slot)) {
+    out.line("kivtalk: no character \"" + app.options.character + "\"");
+    return 1;
+  }
+  out.line("");
+  out.line("== Conversation with " + toUtf8(session.characterName()) + " ==");
+  const bool complete = playConversation(app, out);
+  const std::string talkedTo = session.characterName();
+  out.line("");
+  out.goals(session.goals());
+  session.deselectCharacter();
+  out.line("");
+  playDrill(app, out);
+  out.line("");
+  out.line("== Statistics of " + toUtf8(session.profileName()) + " ==");
+  printStatistics(session, out.stream(), StatisticsDetail::Summary);
+  return complete ? 0 : 2;
+}
+
+}  // namespace kivtalk

@@ -1,0 +1,43 @@
+#include "library_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kivtalk {
+
+LibraryOutput::~LibraryOutput() {
+  if (out_ != nullptr) std::fclose(out_);
+  if (err_ != nullptr) std::fclose(err_);
+}
+
+bool LibraryOutput::redirect(const std::string& logPath, std::string* error) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int savedOut = ::dup(STDOUT_FILENO);
+  const int savedErr = ::dup(STDERR_FILENO);
+  const std::string target = logPath.empty() ? "/dev/null" : logPath;
+  const int log = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (savedOut < 0 || savedErr < 0 || log < 0) {
+    *error = "cannot open the log " + target;
+    if (savedOut >= 0) ::close(savedOut);
+    if (savedErr >= 0) ::close(savedErr);
+    if (log >= 0) ::close(log);
+    return false;
+  }
+  ::dup2(log, STDOUT_FILENO);
+  ::dup2(log, STDERR_FILENO);
+  ::close(log);
+  ::fcntl(savedOut, F_SETFD, FD_CLOEXEC);
+  ::fcntl(savedErr, F_SETFD, FD_CLOEXEC);
+  out_ = ::fdopen(savedOut, "w");
+  err_ = ::fdopen(savedErr, "w");
+  // Line by line, so that a reader of the transcript sees each line as it happens.
+  if (out_ != nullptr) std::setvbuf(out_, nullptr, _IOLBF, 0);
+  if (err_ != nullptr) std::setvbuf(err_, nullptr, _IONBF, 0);
+  return out_ != nullptr && err_ != nullptr;
+}
+
+int LibraryOutput::terminalOutFd() const { return out_ != nullptr ? ::fileno(out_) : STDOUT_FILENO; }
+int LibraryOutput::terminalErrFd() const { return err_ != nullptr ? ::fileno(err_) : STDERR_FILENO; }
+
+}  // namespace kivtalk

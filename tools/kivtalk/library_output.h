@@ -1,0 +1,36 @@
+#ifndef KIVTALK_LIBRARY_OUTPUT_H
+#define KIVTALK_LIBRARY_OUTPUT_H
+
+#include <cstdio>
+#include <string>
+
+namespace kivtalk {
+
+// The library and the speech engine write diagnostic lines to standard output and standard
+// error (grammar rules, label activation, engine messages). kivtalk's own output must not be
+// mixed with them, so they are sent to a log file (or nowhere) and kivtalk writes to a copy
+// of the original standard output.
+class LibraryOutput {
+ public:
+  LibraryOutput() = default;
+  ~LibraryOutput();
+  LibraryOutput(const LibraryOutput&) = delete;
+  LibraryOutput& operator=(const LibraryOutput&) = delete;
+
+  // logPath empty: the library's lines are dropped.
+  bool redirect(const std::string& logPath, std::string* error);
+  // Where kivtalk writes: the original standard output.
+  std::FILE* out() const { return out_ != nullptr ? out_ : stdout; }
+  // The original standard error, for kivtalk's own messages.
+  std::FILE* err() const { return err_ != nullptr ? err_ : stderr; }
+  int terminalOutFd() const;
+  int terminalErrFd() const;
+
+ private:
+  std::FILE* out_ = nullptr;
+  std::FILE* err_ = nullptr;
+};
+
+}  // namespace kivtalk
+
+#endif

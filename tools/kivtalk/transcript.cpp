@@ -1,0 +1,169 @@
+#include "transcript.h"
+
+#include "text.h"
+
+namespace kivtalk {
+namespace {
+
+// Pads an ISO 8859-1 text to a width in characters (one byte is one character there).
+std::string padded(const std::string& latin1, std::size_t width) {
+  return latin1.size() >= width ? latin1 : latin1 + std::string(width - latin1.size(), ' ');
+}
+
+std::string helpLine(const PartView& part) {
+  std::string text = part.helpWord;
+  if (!part.helpPartOfSpeech.empty()) text += " (" + part.helpPartOfSpeech + ")";
+  if (!part.helpTranslation.empty()) text += " = " + part.helpTranslation;
+  if (!part.helpText.empty()) text += ": " + part.helpText;
+  return text;
+}
+
+std::string joinedTranslation(const std::vector<PartView>& parts) {
+  std::string text;
+  for (const PartView& part : parts) {
+    if (part.translation.empty()) continue;
+    if (!text.empty()) text += " ";
+    text += part.translation;
+  }
+  return text;
+}
+
+std::string joinedPhonetic(const std::vector<PartView>& parts) {
+  std::string text;
+  for (const PartView& part : parts) {
+    if (part.phonetic.empty()) continue;
+    if (!text.empty()) text += " ";
+    text += part.phonetic;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool levelShowsPhonetic(int level) { return level != 0; }
+bool levelShowsTranslation(int level) { return level != 0 && level != 1; }
+
+std::string hundredths(int value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%02d", value / 100, (value < 0 ? -value : value) % 100);
+  return text;
+}
+
+void Transcript::line(const std::string& utf8) { std::fprintf(out_, "%s\n", utf8.c_str()); }
+
+void Transcript::progress(const std::string& what, int done, int total) {
+  constexpr int kWidth = 20;
+  const int filled = total > 0 ? done * kWidth / total : kWidth;
+  std::fprintf(out_, "%s [%s%s] %d/%d\n", what.c_str(),
+               std::string(static_cast<std::size_t>(filled), '#').c_str(),
+               std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), done, total);
+}
+
+void Transcript::phrase(const PhraseView& view, int level) {
+  if (!view.exists) {
+    line(view.character.empty() ? "(no character chosen)"
+                                : "(" + view.character + " has nothing more to say here)");
+    return;
+  }
+  line(toUtf8(view.character) + ": " + toUtf8(view.text) +
+       (view.isGoal ? "   [goal: " + toUtf8(view.goal) + "]" : ""));
+  for (const PartView& part : view.parts) {
+    std::string row = "    " + padded(part.text, 27) + " ";
+    if (levelShowsTranslation(level)) row += padded(part.translation, 29) + " ";
+    if (levelShowsPhonetic(level) && !part.phonetic.empty()) row += "[" + part.phonetic + "]";
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    line(toUtf8(row));
+  }
+  if (view.onlyEnd || view.answers.empty()) {
+    line("  (no answer expected: the conversation ends here)");
+    return;
+  }
+  line("  you may answer:");
+  int number = 1;
+  for (const AnswerView& answer : view.answers) {
+    std::string row = "    " + std::to_string(number++) + ". " + answer.text;
+    if (levelShowsTranslation(level)) row += "  (" + joinedTranslation(answer.parts) + ")";
+    if (levelShowsPhonetic(level)) row += "  [" + joinedPhonetic(answer.parts) + "]";
+    if (answer.isGoal) row += "  [goal]";
+    if (!answer.statistics.empty()) row += "  scores " + answer.statistics;
+    line(toUtf8(row));
+    for (const PartView& part : answer.parts) {
+      if (part.hasHelp) line(toUtf8("         help: " + helpLine(part)));
+    }
+  }
+}
+
+void Transcript::learnerSaid(const std::string& latin1, bool synthesised) {
+  line(std::string(synthesised ? "learner (typed, spoken by espeak-ng): " : "learner: ") + toUtf8(latin1));
+}
+
+void Transcript::heard(const std::vector<Heard>& heard) {
+  if (heard.empty()) {
+    line("  heard: nothing");
+    return;
+  }
+  for (std::size_t i = 0; i < heard.size() && i < 3; ++i) {
+    line(std::string(i == 0 ? "  heard: \"" : "     or: \"") + toUtf8(heard[i].text) + "\"  confidence " +
+         hundredths(heard[i].confidence));
+  }
+}
+
+void Transcript::outcome(const Outcome& outcome) {
+  heard(outcome.heard);
+  std::string verdict = std::string("  verdict: ") + verdictText(outcome.verdict);
+  if (outcome.verdict == Verdict::Matched) {
+    verdict += " - answer " + std::to_string(outcome.answer + 1) + " \"" + toUtf8(outcome.answerText) +
+               "\", score " + std::to_string(scoreUnits(outcome.score));
+  }
+  line(verdict);
+}
+
+void Transcript::word(const WordView& view) {
+  if (!view.exists) {
+    line("(no word: the filters hide every word)");
+    return;
+  }
+  std::string row = "word: " + view.text;
+  if (!view.translation.empty()) row += " = " + view.translation;
+  if (!view.phonetic.empty()) row += "  [" + view.phonetic + "]";
+  if (!view.partOfSpeech.empty()) row += "  (" + view.partOfSpeech + ")";
+  line(toUtf8(row));
+  std::string scores = "  last five scores:";
+  for (const int score : view.lastScores) scores += " " + std::to_string(scoreUnits(score));
+  scores += "   best " + std::to_string(scoreUnits(view.highScore)) + ", " + std::to_string(view.attempts) +
+            " tries";
+  std::string from;
+  for (const std::string& name : view.characters) from += (from.empty() ? "" : ", ") + name;
+  if (!from.empty()) scores += "   from " + from;
+  line(toUtf8(scores));
+}
+
+void Transcript::drillOutcome(const DrillOutcome& outcome) {
+  heard(outcome.heard);
+  if (outcome.matched) {
+    line(toUtf8("  verdict: \"" + outcome.word + "\" said, score " +
+                std::to_string(scoreUnits(outcome.score))));
+  } else {
+    line(toUtf8("  verdict: not \"" + outcome.word + "\""));
+  }
+}
+
+void Transcript::goals(const std::vector<GoalView>& goals) {
+  if (goals.empty()) line("goals: none in the loaded dialogs");
+  for (const GoalView& goal : goals) {
+    line(
+        toUtf8(std::string("goal ") + (goal.complete ? "[x] " : "[ ] ") + goal.character + ": " + goal.text));
+  }
+}
+
+void Transcript::tuning(const Tuning& tuning) {
+  char text[200];
+  std::snprintf(
+      text, sizeof text,
+      "settings: trailing silence %.3f s, sensitivity %d, accuracy %d, threshold %d, confidence level %d",
+      static_cast<double>(tuning.trailingSilence), tuning.sensitivity, tuning.accuracy, tuning.threshold,
+      tuning.confidenceLevel);
+  line(text);
+}
+
+}  // namespace kivtalk

@@ -1,0 +1,45 @@
+#ifndef KIVTALK_TRANSCRIPT_H
+#define KIVTALK_TRANSCRIPT_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "drill.h"
+#include "session.h"
+
+namespace kivtalk {
+
+// What the display level shows beside the phrase text: 0 the text alone, 1 also the phonetic
+// spelling, 2 also the translation; a level never set (the library starts at 7) shows all.
+bool levelShowsPhonetic(int level);
+bool levelShowsTranslation(int level);
+
+// The line-oriented rendering shared by the plain mode and the demo. Every text is written
+// as UTF-8.
+class Transcript {
+ public:
+  explicit Transcript(std::FILE* out) : out_(out) {}
+
+  void line(const std::string& utf8);
+  void progress(const std::string& what, int done, int total);
+  void phrase(const PhraseView& view, int level);
+  void outcome(const Outcome& outcome);
+  void word(const WordView& view);
+  void drillOutcome(const DrillOutcome& outcome);
+  void goals(const std::vector<GoalView>& goals);
+  void tuning(const Tuning& tuning);
+  void learnerSaid(const std::string& latin1, bool synthesised);
+  std::FILE* stream() const { return out_; }
+
+ private:
+  void heard(const std::vector<Heard>& heard);
+  std::FILE* out_;
+};
+
+// "1234" hundredths as "12.34".
+std::string hundredths(int value);
+
+}  // namespace kivtalk
+
+#endif
