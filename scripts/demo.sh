@@ -1,9 +1,10 @@
 #!/bin/sh
-# The main job: set-up, a build, and the demo on the bundled sample game.
+# The main job: set-up, a build, the sample game's voices, and kivtalk's demo on the sample
+# game: a whole conversation and a short drill, the learner's answers spoken by espeak-ng.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 sh scripts/setup.sh
 sh scripts/build.sh build/normal -DKIV_BUILD_TESTS=OFF
 sh scripts/make-game-audio.sh ./build/normal/tools/kivdialog/kivdialog
-./build/normal/tools/kivversion
+./build/normal/tools/kivtalk/kivtalk --demo --game examples/game

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
   stats->add_flag("--full", full, "every answer and word, not only the summaries");
   CLI11_PARSE(cli, argc, argv);
 
+  // The game folder becomes the working directory: paths given here mean the caller's.
+  std::error_code ignored;
+  if (!htmlPath.empty()) htmlPath = std::filesystem::absolute(htmlPath, ignored).string();
+  if (!o.spool.empty()) o.spool = std::filesystem::absolute(o.spool, ignored).string();
   std::string error;
   if (!app.output.redirect(o.log, &error)) {
     std::fprintf(stderr, "kivtalk: %s\n", error.c_str());

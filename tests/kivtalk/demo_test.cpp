@@ -1,0 +1,52 @@
+// The README's main command: the demo plays a conversation and a drill by itself, with no
+// microphone, no sound device and no terminal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kivtalk_runner.h"
+#include "support/test_support.h"
+
+namespace kiv::test {
+namespace {
+
+TEST(KivtalkDemo, PlaysAWholeConversationByVoiceAndEndsWithTheStatistics) {
+  const std::string game = copySampleGame();
+  const ProgramRun run = runKivtalk({"--demo", "--game", game, "--no-sound", "--character", "pablo"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
+  EXPECT_NE(out.find("dialogs loaded [####################] 3/3"), std::string::npos) << out;
+  EXPECT_NE(out.find("== Conversation with pablo =="), std::string::npos) << out;
+  // The character's first phrase with its translation, phonetic spelling, answers and help.
+  EXPECT_NE(out.find("pablo: \xc2\xa1"
+                     "Buenos d\xc3\xad"
+                     "as!"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Good morning!"), std::string::npos);
+  EXPECT_NE(out.find("[BWEH-nohs-DEEAHS]"), std::string::npos);
+  EXPECT_NE(out.find("help: kilo (noun) = kilo: Mil gramos."), std::string::npos);
+  // Every answer the learner gave was recognised, with its confidence, and scored.
+  const std::vector<std::string> said = linesWith(out, "learner (typed, spoken by espeak-ng): ");
+  const std::vector<std::string> heard = linesWith(out, "  heard: \"");
+  const std::vector<std::string> understood = linesWith(out, "  verdict: understood - answer ");
+  EXPECT_GE(understood.size(), 3U) << out;
+  for (const std::string& line : heard) EXPECT_NE(line.find("confidence "), std::string::npos) << line;
+  for (const std::string& line : understood) EXPECT_NE(line.find(", score "), std::string::npos) << line;
+  EXPECT_NE(out.find("(conversation complete)"), std::string::npos) << out;
+  // The conversation reached the goals on its way.
+  EXPECT_NE(out.find("goal [x] pablo: Buy tomatoes"), std::string::npos) << out;
+  EXPECT_NE(out.find("goal [x] pablo: Pay for your shopping"), std::string::npos) << out;
+  EXPECT_NE(out.find("goal [ ] pablo: Buy strawberries"), std::string::npos) << out;
+  // The drill shows its words with their translations, phonetic spellings and scores.
+  EXPECT_NE(out.find("== Drill: "), std::string::npos) << out;
+  EXPECT_EQ(linesWith(out, "  last five scores:").size(), 5U) << out;
+  // The final statistics: the summary line of the character talked to, and its file.
+  const std::vector<std::string> summary = linesWith(out, "  pablo   ");
+  ASSERT_EQ(summary.size(), 1U) << out;
+  EXPECT_EQ(summary[0].find("   0%"), std::string::npos) << summary[0];
+  EXPECT_TRUE(exists("game/Vorlant/data/profiles/javier/statistics/demo/pablo.stat"));
+}
+
+}  // namespace
+}  // namespace kiv::test
