@@ -51,7 +51,7 @@ bool AudioPlayer::play(const std::string& path) {
   return true;
 }
 
-void AudioPlayer::run(std::string path) {
+void AudioPlayer::run(const std::string& path) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) return;

@@ -24,7 +24,7 @@ class AudioPlayer {
   void stop();
 
  private:
-  void run(std::string path);
+  void run(const std::string& path);
 
   bool available_ = false;
   std::atomic<bool> cancel_{false};

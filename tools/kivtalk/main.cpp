@@ -50,9 +50,7 @@ int runStats(kivtalk::App& app, const std::string& htmlPath, bool full) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App cli{"kivtalk: talk with the characters of a kivApi game by voice"};
   kivtalk::App app;
   kivtalk::Options& o = app.options;
@@ -118,4 +116,15 @@ int main(int argc, char** argv) {
   if (plain || !::isatty(app.output.terminalOutFd()) || !::isatty(STDIN_FILENO))
     return kivtalk::runPlain(app);
   return kivtalk::runCurses(app);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kivtalk: %s\n", e.what());
+    return 1;
+  }
 }
