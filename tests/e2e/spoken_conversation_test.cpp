@@ -15,8 +15,11 @@ using kiv::test::SpokenGame;
 constexpr const char* kPabloStats = "Vorlant/data/profiles/lucia/statistics/madrid/pablo.stat";
 
 TEST_F(SpokenGame, AConversationFromAnInitiatorToItsEndIsHeldByVoice) {
+  // Every character of the game loaded, so that the engine holds all their grammars.
+  ASSERT_NE(KivLoadDialog("carmen", ".\\Vorlant\\data\\dialogs\\carmen.txt"), nullptr);
   KivCharacter* pablo = KivLoadDialog("pablo", ".\\Vorlant\\data\\dialogs\\pablo.txt");
   ASSERT_NE(pablo, nullptr);
+  ASSERT_NE(KivLoadDialog("luis", ".\\Vorlant\\data\\dialogs\\luis.dlg"), nullptr);
   bringUpVoice();
   KivSetCharacter(pablo);
   ASSERT_STREQ(pablo->getPhraseKey(), "pablo-ci1");
@@ -90,7 +93,7 @@ TEST_F(SpokenGame, AClassroomDrillSaidAloudStepsTheWordsAndKeepsTheirScores) {
   KivSetClassroomMode(true);
   KivLaunchVoiceRecognitionThread();
 
-  int drilled = 0;
+  std::vector<std::pair<std::string, int>> drilled;
   for (const char* text :
        {"tomates", "naranjas", "fresas", "tarjeta", "docena", "huevos", "efectivo", "euros"}) {
     if (!KivSetCurrentWord(text)) continue;
@@ -104,13 +107,18 @@ TEST_F(SpokenGame, AClassroomDrillSaidAloudStepsTheWordsAndKeepsTheirScores) {
     }
     if (!said) continue;
     EXPECT_NE(KivCurrentWord(), word) << "the drill did not step past " << text;
+    // The host keeps the score of the word said.
     word->setCurrentScore(KivGetClassroomConfidenceLevel());
-    ++drilled;
+    drilled.emplace_back(word->get(), KivGetClassroomConfidenceLevel());
   }
-  EXPECT_GE(drilled, 5);
+  EXPECT_GE(drilled.size(), 5U);
   KivSaveWordStatistics();
   const std::string stats = kiv::test::readFile("Vorlant/data/profiles/lucia/statistics/madrid/word.stat");
-  EXPECT_NE(stats.find("tomates"), std::string::npos) << stats;
+  for (const auto& [text, score] : drilled) {
+    // count:word:high score:the last five scores:attempts
+    const std::string line = ":" + text + ":" + std::to_string(score) + ":" + std::to_string(score) + ":";
+    EXPECT_NE(stats.find(line), std::string::npos) << text << "\n" << stats;
+  }
 }
 
 }  // namespace
