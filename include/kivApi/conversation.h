@@ -98,6 +98,14 @@ KIVAPI_EXPORT void KivRestorePreviousGoal();
 // Judges the stored recognition result against the expected answers (or, in classroom mode,
 // the current word), acts on it and clears it. True when the conversation or drill moved: an
 // answer matched or an error response was chosen. False without voice recognition.
+//
+// A result is an answer when it is a beginning of the answer's text without punctuation, case
+// of A to Z ignored; an empty result is no answer. A result below the confidence threshold
+// makes the character say an error response when error responses are on; the error response
+// is not recorded in the history, so to return to the phrase that was asked the host records
+// it (KivPushPhraseKeyHistory only flags it) and steps back (KivLastPhraseKey). A confident
+// result that matches nothing ends the branch where "end" is among the answers. In classroom
+// mode a result that begins with the current word, at any confidence, steps to the next word.
 KIVAPI_EXPORT bool KivCheckVRResult();
 // The confidence of the last judged result, 0 to 1 (0.1 after a confident miss); 0 without a
 // current character.
