@@ -22,8 +22,10 @@ enum class KivSortOrder : int {
 // is reported in "badData.log". A list that is built already is not built again: only the
 // label "wordList" is activated again. Returns the number of words.
 KIVAPI_EXPORT int KivCreateWordList();
-// Empties the word list so that the next KivCreateWordList builds it anew. The words
-// themselves stay valid; the grammar and the engine's labels are left as they are.
+// Empties the word list so that the next KivCreateWordList builds it anew from the characters
+// loaded then. The grammar and the engine's labels are left as they are. The words of a
+// cleared list stay valid through the next build (a host may still show one) and are
+// released by the build after it.
 KIVAPI_EXPORT void KivClearWordList();
 
 // Stepping. Each returns the new current word, skipping the words the filters hide, or null

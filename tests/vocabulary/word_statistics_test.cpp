@@ -1,6 +1,7 @@
 // A build reads the learner's stored word scores back into the new words.
 #include <gtest/gtest.h>
 
+#include "frame/kiv_state.h"
 #include "kivApi/frame.h"
 #include "kivApi/learner.h"
 #include "kivApi/vocabulary.h"
@@ -12,7 +13,19 @@ namespace {
 using kiv::test::Dialogs;
 using kiv::test::word;
 
-TEST(WordListStatistics, ABuildReadsTheStoredScoresIntoItsWords) {
+// The profile records are the host's to release, as the profile table does not own them.
+class WordListStatistics : public testing::Test {
+ protected:
+  void TearDown() override {
+    KivProfileTable& profiles = kiv::state().profileTable;
+    for (KivProfilePItem* item = profiles.First(); item != nullptr; item = profiles.Next(item)) {
+      delete item->record;
+      item->record = nullptr;
+    }
+  }
+};
+
+TEST_F(WordListStatistics, ABuildReadsTheStoredScoresIntoItsWords) {
   ASSERT_TRUE(KivSaveProfiles("maria", "female",
                               "Mar\xED"
                               "a",
