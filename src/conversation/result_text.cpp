@@ -24,9 +24,12 @@ std::size_t joinResultText(const char* text, char* out, std::size_t size) {
   if (text != nullptr) {
     int parts = 0;
     const char* piece = text;
+    const char* const textEnd = text + std::strlen(text);
     while (parts < KivPhrase::maxParts) {
-      const char* end = std::strchr(piece, '|');
-      if (end == nullptr) end = piece + std::strlen(piece);
+      // One scan of the text in all: each piece ends at the next "|" or at the text's end.
+      const auto* bar =
+          static_cast<const char*>(std::memchr(piece, '|', static_cast<std::size_t>(textEnd - piece)));
+      const char* end = bar != nullptr ? bar : textEnd;
       if (end > piece) {
         const char* first = piece;
         const char* last = end;
