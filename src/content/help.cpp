@@ -5,6 +5,7 @@
 #include "content/label_list.h"
 #include "content/record_scores.h"
 #include "content/record_text.h"
+#include "content/text_block.h"
 #include "kivApi/records.h"
 
 using kiv::content::copyBounded;
@@ -23,8 +24,9 @@ KivHelp& KivHelp::operator=(const KivHelp& other) {
   return *this;
 }
 
+// The synonym labels live in one block that the first slot owns.
 void KivHelp::releaseTexts() {
-  for (char*& synonym : synonymLabels) releaseText(synonym);
+  releaseText(synonymLabels[0]);
   releaseText(helpText);
 }
 
@@ -34,7 +36,9 @@ void KivHelp::copyFrom(const KivHelp& other) {
   std::memcpy(audioLabel, other.audioLabel, sizeof audioLabel);
   std::memcpy(partOfSpeech, other.partOfSpeech, sizeof partOfSpeech);
   std::memcpy(translation, other.translation, sizeof translation);
-  for (int i = 0; i < maxSynonyms; ++i) replaceText(synonymLabels[i], other.synonymLabels[i]);
+  kiv::content::BlockEntry synonyms[maxSynonyms];
+  kiv::content::storeBlock(synonyms, kiv::content::blockEntries(other.synonymLabels, maxSynonyms, synonyms),
+                           synonymLabels, maxSynonyms);
   synonymCount = other.synonymCount;
   replaceText(helpText, other.helpText);
   lowScore = other.lowScore;
@@ -75,7 +79,7 @@ const char* KivHelp::getHelpText() const { return helpText; }
 
 void KivHelp::setSynonymLabels(const char* value) {
   if (!value) return;
-  synonymCount = kiv::content::readLabelList(value, 's', false, synonymLabels, maxSynonyms, labelSize - 1);
+  synonymCount = kiv::content::readLabelBlock(value, 's', false, synonymLabels, maxSynonyms, labelSize - 1);
 }
 
 int KivHelp::getSynonymCount() const { return synonymCount; }

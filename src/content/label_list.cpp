@@ -1,92 +1,179 @@
 #include "content/label_list.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "content/record_text.h"
+#include "content/text_block.h"
 
 namespace kiv::content {
 namespace {
 
-// Stores an entry at slot n, lowercased when asked, cut to maxLength characters.
-void storeEntry(char** slots, int n, std::string_view entry, bool lower, int maxLength) {
-  if (maxLength >= 0 && entry.size() > static_cast<std::size_t>(maxLength))
-    entry = entry.substr(0, maxLength);
-  replaceText(slots[n], entry);
-  if (lower) lowerInPlace(slots[n]);
+// The lists are walked with a pointer over the terminated text: they are short, and read
+// for every phrase of a dialog.
+
+// The end of the run of digits that starts at p.
+const char* digitsEnd(const char* p) {
+  while (isDigit(*p)) ++p;
+  return p;
+}
+
+// "end" in any letter case at p (the comparisons stop at the terminator).
+bool isEnd(const char* p) {
+  return lowerAscii(p[0]) == 'e' && lowerAscii(p[1]) == 'n' && lowerAscii(p[2]) == 'd';
+}
+
+bool isNone(const char* p) { return p[0] == 'N' && p[1] == 'O' && p[2] == 'N' && p[3] == 'E'; }
+
+std::string_view cutTo(std::string_view text, int maxLength) {
+  if (maxLength >= 0 && text.size() > static_cast<std::size_t>(maxLength)) return text.substr(0, maxLength);
+  return text;
+}
+
+// Walks a label list, calling found(n, entry, lower) for each of the first `capacity`
+// labels; returns how many were found.
+template <class Found>
+int scanLabelList(const char* text, char kind, bool acceptNone, int capacity, Found found) {
+  if (text == nullptr) return 0;
+  int n = 0;
+  for (const char* p = text; *p != '\0';) {
+    std::size_t length = 0;
+    bool lower = true;
+    if (*p == kind && kind != '\0') {
+      length = static_cast<std::size_t>(digitsEnd(p + 1) - p);
+      if (length == 1) length = 0;
+    } else if (acceptNone && isNone(p)) {
+      length = 4;
+      lower = false;
+    }
+    if (length == 0) {
+      ++p;
+      continue;
+    }
+    if (n < capacity) found(n++, std::string_view(p, length), lower);
+    p += length;
+  }
+  return n;
+}
+
+// Walks a response list, calling found(n, code, prefixed) for each of the first `capacity`
+// entries: prefixed codes ("u2") and "end" as written; returns how many were found.
+template <class Found>
+int scanResponseCodes(const char* codes, int capacity, Found found) {
+  if (codes == nullptr) return 0;
+  int n = 0;
+  for (const char* p = codes; *p != '\0';) {
+    std::size_t length = 0;
+    if (*p == 'u' || *p == 'c') {
+      const std::size_t letters = p[1] == 'i' ? 2 : 1;
+      const char* end = digitsEnd(p + letters);
+      if (end > p + letters) length = static_cast<std::size_t>(end - p);
+      if (length > 0 && n < capacity) found(n++, std::string_view(p, length), true);
+    } else if (isEnd(p)) {
+      length = 3;
+      if (n < capacity) found(n++, std::string_view(p, 3), false);
+    }
+    if (length == 0) {
+      ++p;
+      continue;
+    }
+    p += length;
+  }
+  return n;
 }
 
 void releaseFrom(char** slots, int n, int capacity) {
   for (int i = n; i < capacity; ++i) releaseText(slots[i]);
 }
 
-// Length of the run of digits at the start of the text.
-std::size_t digitRun(std::string_view text) {
-  std::size_t n = 0;
-  while (n < text.size() && isDigit(text[n])) ++n;
-  return n;
-}
-
-bool isEnd(std::string_view text) {
-  return text.size() >= 3 && lowerAscii(text[0]) == 'e' && lowerAscii(text[1]) == 'n' &&
-         lowerAscii(text[2]) == 'd';
-}
-
 }  // namespace
 
 int readLabelList(const char* text, char kind, bool acceptNone, char** labels, int capacity, int maxLength) {
-  std::string_view rest = viewOf(text);
-  int n = 0;
-  while (!rest.empty()) {
-    std::size_t length = 0;
-    bool lower = true;
-    if (rest[0] == kind && kind != '\0') {
-      std::size_t digits = digitRun(rest.substr(1));
-      if (digits > 0) length = 1 + digits;
-    } else if (acceptNone && rest.starts_with("NONE")) {
-      length = 4;
-      lower = false;
-    }
-    if (length == 0) {
-      rest.remove_prefix(1);
-      continue;
-    }
-    if (n < capacity) storeEntry(labels, n++, rest.substr(0, length), lower, maxLength);
-    rest.remove_prefix(length);
-  }
+  const int n =
+      scanLabelList(text, kind, acceptNone, capacity, [&](int i, std::string_view entry, bool lower) {
+        replaceText(labels[i], cutTo(entry, maxLength));
+        if (lower) lowerInPlace(labels[i]);
+      });
   releaseFrom(labels, n, capacity);
   return n;
 }
 
 int readResponseCodes(const char* codes, const char* prefix, char** responses, int capacity, int maxLength) {
-  std::string_view rest = viewOf(codes);
-  int n = 0;
-  while (!rest.empty()) {
-    std::size_t length = 0;
-    if (rest[0] == 'u' || rest[0] == 'c') {
-      std::size_t letters = rest.size() > 1 && rest[1] == 'i' ? 2 : 1;
-      std::size_t digits = digitRun(rest.substr(letters));
-      if (digits > 0) length = letters + digits;
-      if (length > 0 && n < capacity) {
-        char* response = joinText(viewOf(prefix), '-', rest.substr(0, length));
-        if (response && maxLength >= 0 && std::strlen(response) > static_cast<std::size_t>(maxLength)) {
-          response[maxLength] = '\0';
-        }
-        lowerInPlace(response);
-        releaseText(responses[n]);
-        responses[n++] = response;
-      }
-    } else if (isEnd(rest)) {
-      length = 3;
-      if (n < capacity) storeEntry(responses, n++, rest.substr(0, 3), false, maxLength);
+  const int n = scanResponseCodes(codes, capacity, [&](int i, std::string_view code, bool prefixed) {
+    if (!prefixed) {
+      replaceText(responses[i], cutTo(code, maxLength));
+      return;
     }
-    if (length == 0) {
-      rest.remove_prefix(1);
+    char* response = joinText(viewOf(prefix), '-', code);
+    if (response && maxLength >= 0 && std::strlen(response) > static_cast<std::size_t>(maxLength)) {
+      response[maxLength] = '\0';
+    }
+    lowerInPlace(response);
+    releaseText(responses[i]);
+    responses[i] = response;
+  });
+  releaseFrom(responses, n, capacity);
+  return n;
+}
+
+int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, int capacity, int maxLength) {
+  if (capacity > kMaxBlockList) capacity = kMaxBlockList;
+  BlockEntry entries[kMaxBlockList];
+  const int n =
+      scanLabelList(text, kind, acceptNone, capacity, [&](int i, std::string_view entry, bool lower) {
+        entries[i] = BlockEntry{cutTo(entry, maxLength), lower};
+      });
+  storeBlock(entries, n, labels, capacity);
+  return n;
+}
+
+int readResponseBlock(const char* codes, const char* prefix, char** responses, int capacity, int maxLength) {
+  if (capacity > kMaxBlockList) capacity = kMaxBlockList;
+  struct Code {
+    std::string_view code;
+    bool prefixed = false;
+  };
+  Code found[kMaxBlockList];
+  const int n = scanResponseCodes(codes, capacity, [&](int i, std::string_view code, bool prefixed) {
+    found[i] = Code{code, prefixed};
+  });
+  // Each stored response is "prefix-code" or the "end" as written, cut to maxLength.
+  const std::string_view head = viewOf(prefix);
+  auto storedLength = [&](const Code& entry) {
+    const std::size_t full = entry.prefixed ? head.size() + 1 + entry.code.size() : entry.code.size();
+    return maxLength >= 0 && full > static_cast<std::size_t>(maxLength) ? static_cast<std::size_t>(maxLength)
+                                                                        : full;
+  };
+  char* old = capacity > 0 ? responses[0] : nullptr;
+  char* block = nullptr;
+  if (n > 0) {
+    std::size_t size = 0;
+    for (int i = 0; i < n; ++i) size += storedLength(found[i]) + 1;
+    block = static_cast<char*>(std::malloc(size));
+  }
+  char* at = block;
+  for (int i = 0; i < capacity; ++i) {
+    if (i >= n || block == nullptr) {
+      responses[i] = nullptr;
       continue;
     }
-    rest.remove_prefix(length);
+    const std::size_t length = storedLength(found[i]);
+    responses[i] = at;
+    if (found[i].prefixed) {
+      // The prefix, hyphen and code, as far as they fit, all lowercased.
+      std::size_t written = 0;
+      for (std::size_t k = 0; k < head.size() && written < length; ++k) at[written++] = lowerAscii(head[k]);
+      if (written < length) at[written++] = '-';
+      for (std::size_t k = 0; k < found[i].code.size() && written < length; ++k)
+        at[written++] = lowerAscii(found[i].code[k]);
+    } else {
+      std::memcpy(at, found[i].code.data(), length);
+    }
+    at[length] = '\0';
+    at += length + 1;
   }
-  releaseFrom(responses, n, capacity);
+  std::free(old);
   return n;
 }
 

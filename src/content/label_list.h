@@ -17,6 +17,15 @@ int readLabelList(const char* text, char kind, bool acceptNone, char** labels, i
 // without a digit (after the optional i) is no code. Anything else is skipped.
 int readResponseCodes(const char* codes, const char* prefix, char** responses, int capacity, int maxLength);
 
+// The most entries the block readers keep; a larger capacity is taken as this.
+inline constexpr int kMaxBlockList = 32;
+
+// The same readings, stored in one block as text_block.h describes (the slots must hold
+// such a block or nothing): the first slot owns it, the slots after the last entry are
+// null. The records keep their label and response lists so.
+int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, int capacity, int maxLength);
+int readResponseBlock(const char* codes, const char* prefix, char** responses, int capacity, int maxLength);
+
 }  // namespace kiv::content
 
 #endif

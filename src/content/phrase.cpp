@@ -5,13 +5,18 @@
 
 #include "content/record_scores.h"
 #include "content/record_text.h"
+#include "content/text_block.h"
 #include "kivApi/phrase.h"
 
+using kiv::content::blockEntries;
+using kiv::content::BlockEntry;
 using kiv::content::copyBounded;
+using kiv::content::copyWholeAndParts;
 using kiv::content::recordScore;
 using kiv::content::releaseText;
 using kiv::content::replaceText;
 using kiv::content::scoreAt;
+using kiv::content::storeBlock;
 using kiv::content::trimSpacesAndLineFeeds;
 using kiv::content::viewOf;
 
@@ -26,6 +31,8 @@ KivPhrase& KivPhrase::operator=(const KivPhrase& other) {
   return *this;
 }
 
+// The text owns the parts' block, the translation and phonetic spelling theirs; the audio
+// labels, help labels and responses each live in a block owned by their first slot.
 void KivPhrase::releaseTexts() {
   releaseText(text);
   releaseText(translation);
@@ -33,32 +40,33 @@ void KivPhrase::releaseTexts() {
   releaseText(goal);
   releaseText(goalPrimaryBitmap);
   releaseText(goalSecondaryBitmap);
-  for (int i = 0; i < maxParts; ++i) {
-    releaseText(parts[i]);
-    releaseText(audioParts[i]);
-    releaseText(translationParts[i]);
-    releaseText(phoneticParts[i]);
-    releaseText(helpLabels[i]);
-  }
-  for (char*& response : responses) releaseText(response);
+  releaseText(audioParts[0]);
+  releaseText(helpLabels[0]);
+  releaseText(responses[0]);
 }
 
+namespace {
+
+// Copies a label list kept in one block.
+template <int N>
+void copyList(char* (&to)[N], char* const (&from)[N]) {
+  BlockEntry entries[N];
+  storeBlock(entries, blockEntries(from, N, entries), to, N);
+}
+
+}  // namespace
+
 void KivPhrase::copyFrom(const KivPhrase& other) {
-  replaceText(text, other.text);
+  copyWholeAndParts(other.text, other.parts, text, parts, maxParts);
   std::memcpy(label, other.label, sizeof label);
   partCount = other.partCount;
   std::memcpy(audio, other.audio, sizeof audio);
-  for (int i = 0; i < maxParts; ++i) {
-    replaceText(parts[i], other.parts[i]);
-    replaceText(audioParts[i], other.audioParts[i]);
-    replaceText(translationParts[i], other.translationParts[i]);
-    replaceText(phoneticParts[i], other.phoneticParts[i]);
-    replaceText(helpLabels[i], other.helpLabels[i]);
-  }
-  for (int i = 0; i < maxResponses; ++i) replaceText(responses[i], other.responses[i]);
+  copyList(audioParts, other.audioParts);
+  copyList(helpLabels, other.helpLabels);
+  copyWholeAndParts(other.translation, other.translationParts, translation, translationParts, maxParts);
+  copyWholeAndParts(other.phonetic, other.phoneticParts, phonetic, phoneticParts, maxParts);
+  copyList(responses, other.responses);
   responseCount = other.responseCount;
-  replaceText(translation, other.translation);
-  replaceText(phonetic, other.phonetic);
   isGoal = other.isGoal;
   goalComplete = other.goalComplete;
   replaceText(goal, other.goal);

@@ -2,6 +2,7 @@
 #include "content/label_list.h"
 #include "content/phrase_type.h"
 #include "content/record_text.h"
+#include "content/text_block.h"
 #include "kivApi/phrase.h"
 
 using kiv::content::copyBounded;
@@ -65,7 +66,7 @@ void KivPhrase::setLabels(const char* value, char kind) {
   } else {
     return;
   }
-  partCount = kiv::content::readLabelList(value, kind, true, labels, maxParts, labelSize - 1);
+  partCount = kiv::content::readLabelBlock(value, kind, true, labels, maxParts, labelSize - 1);
 }
 
 char* KivPhrase::getAudioPart(int i) const { return i >= 0 && i < partCount ? audioParts[i] : nullptr; }
@@ -73,20 +74,26 @@ char* KivPhrase::getHelpLabel(int i) const { return i >= 0 && i < partCount ? he
 
 void KivPhrase::setResponseLabels(const char* codes, const char* prefix) {
   if (!codes || !prefix) return;
-  responseCount = kiv::content::readResponseCodes(codes, prefix, responses, maxResponses, labelSize - 1);
+  responseCount = kiv::content::readResponseBlock(codes, prefix, responses, maxResponses, labelSize - 1);
 }
 
+// The responses live in one block: an appended response makes a new one with it.
 void KivPhrase::setResponse(const char* value) {
   if (!value || responseCount >= maxResponses) return;
   std::string_view response = viewOf(value);
   if (response.size() > labelSize - 1) response = response.substr(0, labelSize - 1);
-  kiv::content::replaceText(responses[responseCount], response);
-  lowerInPlace(responses[responseCount]);
-  ++responseCount;
+  kiv::content::BlockEntry entries[maxResponses];
+  const int kept = kiv::content::blockEntries(responses, responseCount, entries);
+  entries[kept] = kiv::content::BlockEntry{response, true};
+  if (kiv::content::storeBlock(entries, kept + 1, responses, maxResponses)) {
+    responseCount = kept + 1;
+  } else {
+    responseCount = 0;
+  }
 }
 
 void KivPhrase::clearResponse() {
-  for (char*& response : responses) kiv::content::releaseText(response);
+  kiv::content::releaseBlock(responses, maxResponses);
   responseCount = 0;
 }
 

@@ -57,19 +57,25 @@ void lowerInPlace(char* text) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The trims walk in from both ends: a piece usually has nothing to trim, and a set search
+// per character would cost more than the piece.
 std::string_view trimSpaces(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  std::size_t end = text.find_last_not_of(' ');
-  return text.substr(start, end - start + 1);
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  if (start == text.size()) return {};
+  std::size_t end = text.size();
+  while (text[end - 1] == ' ') --end;
+  return text.substr(start, end - start);
 }
 
 std::string_view trimSpacesAndLineFeeds(std::string_view text) {
-  std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  std::size_t end = text.find_last_not_of(" \n");
-  if (end == std::string_view::npos || end < start) return {};
-  return text.substr(start, end - start + 1);
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  if (start == text.size()) return {};
+  std::size_t end = text.size();
+  while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\n')) --end;
+  if (end == start) return {};
+  return text.substr(start, end - start);
 }
 
 std::string_view withoutTrailingLineFeed(std::string_view text) {

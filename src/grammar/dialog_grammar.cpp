@@ -26,9 +26,11 @@ bool isUpToDate(const std::string& path, long dialogTime) {
 // Rules numbered on from first, in the table's order; returns the next number.
 int addRules(kiv::grammar::GrammarText& grammar, const char* name, const KivPhraseTable& table, int first) {
   int number = first;
+  std::string arguments;  // reused from rule to rule
   for (KivPhrasePItem* item = table.First(); item != nullptr; item = table.Next(item)) {
     const KivPhrase* phrase = item->record;
-    std::string arguments = "\"";
+    arguments.clear();
+    arguments += '"';
     arguments += cut(name, kRuleNameLimit);
     arguments += "\", \"";
     arguments += cut(phrase != nullptr ? phrase->getLabel() : item->key, kRuleLabelLimit);

@@ -41,6 +41,10 @@ class GrammarText {
   const std::string& text() const { return text_; }
 
  private:
+  // About the length of a rule line, for reserving.
+  static constexpr std::size_t kTypicalRuleSize = 96;
+  static void appendNumber(std::string& out, int number);
+
   std::string text_;
   std::string echo_;
 };

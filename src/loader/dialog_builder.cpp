@@ -44,9 +44,7 @@ KivPhraseTable* tableOf(KivCharacter& character, const KivPhrase& phrase) {
 // (scratch holds a text with the names filled in.)
 const char* phraseTextOf(const char* field, const KivProfile* profile, std::string* scratch) {
   if (std::strcmp(field, "PLAYER") == 0 || std::strncmp(field, "guidance", 8) == 0) return " ";
-  if (!hasNamePlaceholder(field)) return field;
-  *scratch = fillNamePlaceholder(field, PlaceholderKind::PhraseText, profile);
-  return scratch->c_str();
+  return fillNamePlaceholder(field, PlaceholderKind::PhraseText, profile, scratch);
 }
 
 }  // namespace
@@ -128,8 +126,7 @@ void DialogBuilder::addPhraseRecord(DialogRecord& record, RecordOutcome* outcome
     formPhraseLabel(labelPrefix_, record.keyword, label);
   phrase->setLabel(label);
 
-  std::string filled;
-  const char* text = phraseTextOf(record.fields[field::kText], profile_, &filled);
+  const char* text = phraseTextOf(record.fields[field::kText], profile_, &scratch_);
   if (synonym) {
     phrase->setAudio(record.fields[field::kSynonymAudio]);
   } else {
@@ -151,6 +148,7 @@ void DialogBuilder::addPhraseRecord(DialogRecord& record, RecordOutcome* outcome
   phrases_.push_back(added);
   character_->addPhrase(added);
   outcome->replacedEarlier = table != nullptr && table->Count() == before;
+  if (table == nullptr || table->Count() == before) ++unheld_;
   outcome->phrase = added;
   outcome->applied = true;
 }
@@ -159,16 +157,14 @@ void DialogBuilder::addAudioRecord(DialogRecord& record, RecordOutcome* outcome)
   if (record.malformed()) return;
   auto audio = std::make_unique<KivAudio>();
   audio->setLabel(record.keyword);
-  const char* value = kiv::trimText(record.fields[field::kValue]);
-  if (hasNamePlaceholder(value))
-    audio->set(fillNamePlaceholder(value, PlaceholderKind::AudioValue, profile_).c_str());
-  else
-    audio->set(value);
+  audio->set(fillNamePlaceholder(kiv::trimText(record.fields[field::kValue]), PlaceholderKind::AudioValue,
+                                 profile_, &scratch_));
   const int before = character_->getAudioCount();
   KivAudio* added = audio.release();
   audio_.push_back(added);
   character_->addAudio(added->getLabel(), added);
   outcome->replacedEarlier = character_->getAudioCount() == before;
+  if (outcome->replacedEarlier) ++unheld_;
   outcome->applied = true;
 }
 
@@ -185,6 +181,7 @@ void DialogBuilder::addHelpRecord(DialogRecord& record, RecordOutcome* outcome) 
   help_.push_back(added);
   character_->addHelp(added->getLabel(), added);
   outcome->replacedEarlier = character_->getHelpCount() == before;
+  if (outcome->replacedEarlier) ++unheld_;
   outcome->applied = true;
 }
 
@@ -217,15 +214,10 @@ void DialogBuilder::applyTargetRecord(DialogRecord& record, RecordOutcome* outco
   outcome->phrase = phrase;
   if (phrase == nullptr || record.malformed()) return;
   outcome->applied = true;
-  const char* value = record.fields[field::kValue];
-  std::string filled;
-  if (hasNamePlaceholder(value)) {
-    filled = fillNamePlaceholder(value,
-                                 record.kind == DialogRecordKind::Translation ? PlaceholderKind::Translation
-                                                                              : PlaceholderKind::Phonetic,
-                                 profile_);
-    value = filled.c_str();
-  }
+  const char* value = fillNamePlaceholder(
+      record.fields[field::kValue],
+      record.kind == DialogRecordKind::Translation ? PlaceholderKind::Translation : PlaceholderKind::Phonetic,
+      profile_, &scratch_);
   switch (record.kind) {
     case DialogRecordKind::Translation:
       outcome->partCountAgrees = phrase->setTranslation(value);
@@ -255,6 +247,13 @@ void DialogBuilder::applyTargetRecord(DialogRecord& record, RecordOutcome* outco
 }
 
 void DialogBuilder::finish() {
+  // Every add grew its table: no record was displaced, and each is where it was put.
+  if (unheld_ == 0) {
+    phrases_.clear();
+    audio_.clear();
+    help_.clear();
+    return;
+  }
   // A table holds each of its records once; whatever this builder made and no table holds
   // any more was displaced.
   std::unordered_set<const void*> kept(goals_.begin(), goals_.end());

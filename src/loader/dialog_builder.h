@@ -1,6 +1,7 @@
 #ifndef KIV_LOADER_DIALOG_BUILDER_H
 #define KIV_LOADER_DIALOG_BUILDER_H
 
+#include <string>
 #include <vector>
 
 #include "kivApi/phrase.h"
@@ -89,6 +90,11 @@ class DialogBuilder {
   std::vector<KivPhrase*> phrases_;
   std::vector<KivAudio*> audio_;
   std::vector<KivHelp*> help_;
+  // Adds that left their table's count as it was (an earlier record displaced, or the add
+  // refused): only then has finish() records to look for.
+  int unheld_ = 0;
+  // The text of the record at hand with the names filled in, reused from record to record.
+  std::string scratch_;
 };
 
 // The label of a character or player phrase: the prefix, a hyphen and the key, cut to the

@@ -97,7 +97,7 @@ bool DialogRecordScanner::next(DialogRecord* record) {
     }
     if (keyword == nullptr) return false;
 
-    *record = DialogRecord();
+    record->reset();
     record->keyword = keyword;
     record->further = further;
     if (!characterMet_ && beginsWith(keyword, "character")) {

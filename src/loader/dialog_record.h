@@ -51,6 +51,17 @@ struct DialogRecord {
   bool further = false;
 
   bool malformed() const { return kind == DialogRecordKind::Unknown || missingField >= 0; }
+  // Back to a new record's values, member by member (a new record copied in costs more, for
+  // every line of a dialog).
+  void reset() {
+    kind = DialogRecordKind::Unknown;
+    keyword = nullptr;
+    for (char*& value : fields) value = nullptr;
+    fieldCount = 0;
+    missingField = -1;
+    ignored = "";
+    further = false;
+  }
 };
 
 // Reads the records out of the buffers the dialog reader delivers, one file at a time. A

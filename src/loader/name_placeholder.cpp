@@ -11,10 +11,11 @@ bool hasNamePlaceholder(const char* text) {
   return text != nullptr && std::strstr(text, kNamePlaceholder) != nullptr;
 }
 
-std::string replaceNamePlaceholder(const char* text, const char* name) {
-  if (text == nullptr) return std::string();
+namespace {
+
+void replaceInto(std::string& out, const char* text, const char* name) {
   const std::string_view placeholder(kNamePlaceholder);
-  std::string out;
+  out.clear();
   const char* at = text;
   for (const char* hit = std::strstr(at, kNamePlaceholder); hit != nullptr;
        hit = std::strstr(at, kNamePlaceholder)) {
@@ -23,27 +24,43 @@ std::string replaceNamePlaceholder(const char* text, const char* name) {
     at = hit + placeholder.size();
   }
   out.append(at);
+}
+
+const char* nameOfKind(PlaceholderKind kind, const KivProfile& profile) {
+  switch (kind) {
+    case PlaceholderKind::PhraseText:
+    case PlaceholderKind::AudioValue:
+      return profile.getGameName();
+    case PlaceholderKind::Translation:
+      return profile.getTranslatedName();
+    case PlaceholderKind::Phonetic:
+      return profile.getPhoneticName();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string replaceNamePlaceholder(const char* text, const char* name) {
+  if (text == nullptr) return std::string();
+  std::string out;
+  replaceInto(out, text, name);
   return out;
 }
 
 std::string fillNamePlaceholder(const char* text, PlaceholderKind kind, const KivProfile* profile) {
   if (text == nullptr) return std::string();
-  if (profile == nullptr) return text;
-  const char* name = nullptr;
-  switch (kind) {
-    case PlaceholderKind::PhraseText:
-    case PlaceholderKind::AudioValue:
-      name = profile->getGameName();
-      break;
-    case PlaceholderKind::Translation:
-      name = profile->getTranslatedName();
-      break;
-    case PlaceholderKind::Phonetic:
-      name = profile->getPhoneticName();
-      break;
-  }
+  std::string scratch;
+  return fillNamePlaceholder(text, kind, profile, &scratch);
+}
+
+const char* fillNamePlaceholder(const char* text, PlaceholderKind kind, const KivProfile* profile,
+                                std::string* scratch) {
+  if (text == nullptr || profile == nullptr || !hasNamePlaceholder(text)) return text;
+  const char* name = nameOfKind(kind, *profile);
   if (name == nullptr) return text;
-  return replaceNamePlaceholder(text, name);
+  replaceInto(*scratch, text, name);
+  return scratch->c_str();
 }
 
 std::string insertSexFolder(const char* path, const KivProfile* profile) {

@@ -26,6 +26,11 @@ std::string replaceNamePlaceholder(const char* text, const char* name);
 // The text with the current profile's name of the kind in place of each "[name]"; the text
 // unchanged when there is no profile or the profile has no such name.
 std::string fillNamePlaceholder(const char* text, PlaceholderKind kind, const KivProfile* profile);
+// The same without a new string for every text: the text itself when nothing is replaced
+// (null stays null), else the filled text in scratch, whose memory is reused from text to
+// text.
+const char* fillNamePlaceholder(const char* text, PlaceholderKind kind, const KivProfile* profile,
+                                std::string* scratch);
 
 // The dialog path with "/male" or "/female" (by the profile's sex) inserted before its last
 // "/" or "\": dialogs/maria.txt becomes dialogs/female/maria.txt. Unchanged without a

@@ -154,6 +154,26 @@ TEST(PhraseCopy, CopiesAreDeepAndIndependentOfTheOriginal) {
   expectFull(assigned);
 }
 
+// Each list keeps its texts together and replaces them all at once: a setter given a text
+// the phrase itself holds must read it before the old texts go.
+TEST(PhraseTexts, SettersGivenThePhrasesOwnTextsReadThemFirst) {
+  KivPhrase phrase = fullPhrase();
+  phrase.set(phrase.getPart(1));
+  EXPECT_STREQ(phrase.get(), "amigo");
+  phrase.set(phrase.get());
+  EXPECT_STREQ(phrase.getPart(0), "amigo");
+  EXPECT_TRUE(phrase.setTranslation(phrase.getTranslation()));
+  EXPECT_STREQ(phrase.getTranslationPart(0), "Hello friend");
+  EXPECT_TRUE(phrase.setPhonetic(phrase.getPhoneticPart(0)));
+  EXPECT_STREQ(phrase.getPhonetic(), "OH-lah");
+  phrase.setLabels(phrase.getHelpLabel(0), 'h');
+  EXPECT_STREQ(phrase.getHelpLabel(0), "h1");
+  phrase.setResponse(phrase.getResponse(0));
+  ASSERT_EQ(phrase.getResponseCount(), 4);
+  EXPECT_STREQ(phrase.getResponse(3), "ana-u1");
+  EXPECT_STREQ(phrase.getResponse(2), "end");
+}
+
 TEST(PhraseCopy, SelfAssignmentKeepsTheTexts) {
   KivPhrase phrase = fullPhrase();
   KivPhrase& alias = phrase;

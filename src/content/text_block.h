@@ -1,0 +1,52 @@
+#ifndef KIV_CONTENT_TEXT_BLOCK_H
+#define KIV_CONTENT_TEXT_BLOCK_H
+
+#include <string_view>
+
+// The lists of a record (parts, labels, responses) are kept in one allocation each rather
+// than one per entry: a record makes and drops thousands of them while a dialog loads. The
+// block holds the entries one after the other, each with its terminator; the list's first
+// slot points to the block's start and owns it (free), the other used slots point into it,
+// and the slots after the last entry are null. A whole text with its parts (a phrase's text,
+// translation and phonetic spelling) keeps the whole text first in the block: the whole
+// text's field owns it, and all parts point into it.
+namespace kiv::content {
+
+// An entry to store: its characters, and whether the stored copy is lowercased.
+struct BlockEntry {
+  std::string_view text;
+  bool lower = false;
+};
+
+// Stores count entries (count <= capacity) in one new block and points slots[0..count-1]
+// to them, the other slots up to capacity to null; the block the slots owned before is
+// released afterwards, so entries may lie in it. No entries: no block. When memory runs
+// out every slot is null and false is returned.
+bool storeBlock(const BlockEntry* entries, int count, char** slots, int capacity);
+
+// Releases the block the slots own and nulls them.
+void releaseBlock(char** slots, int capacity);
+
+// The entries of slots that a block holds: the used slots, which come first.
+int blockEntries(char* const* slots, int capacity, BlockEntry* entries);
+
+// How the whole text of parts is formed.
+enum class WholeText {
+  Joined,         // the parts joined with one space between each two
+  JoinedTrimmed,  // the same, then leading spaces and trailing spaces and line feeds removed
+};
+
+// Stores the whole text formed from count parts (count <= capacity) and the parts in one
+// new block: *whole owns it, parts[0..count-1] point into it, the other parts up to
+// capacity are null. What *whole owned before is released afterwards, so parts may lie in
+// it. When memory runs out *whole and every part are null and false is returned.
+bool storeWholeAndParts(const std::string_view* pieces, int count, WholeText form, char*& whole, char** parts,
+                        int capacity);
+
+// Copies a whole text with its parts as another record holds them: null stays null.
+bool copyWholeAndParts(const char* fromWhole, char* const* fromParts, char*& whole, char** parts,
+                       int capacity);
+
+}  // namespace kiv::content
+
+#endif
