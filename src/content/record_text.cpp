@@ -48,14 +48,21 @@ void copyBounded(char* buffer, std::size_t size, std::string_view text) {
   buffer[length] = '\0';
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+void copyBounded(char* buffer, std::size_t size, const char* text) {
+  if (size == 0) return;
+  std::size_t length = 0;
+  if (text != nullptr) {
+    const void* end = std::memchr(text, '\0', size - 1);
+    length = end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : size - 1;
+  }
+  if (length > 0) std::memmove(buffer, text, length);
+  buffer[length] = '\0';
+}
 
 void lowerInPlace(char* text) {
   if (!text) return;
   for (; *text; ++text) *text = lowerAscii(*text);
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The trims walk in from both ends: a piece usually has nothing to trim, and a set search
 // per character would cost more than the piece.

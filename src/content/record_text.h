@@ -27,11 +27,14 @@ void releaseText(char*& field);
 
 // Copies into a buffer of `size` bytes, cutting the text at size - 1 characters.
 void copyBounded(char* buffer, std::size_t size, std::string_view text);
+// The same for a terminated text, read no further than what fits (null copies as empty).
+void copyBounded(char* buffer, std::size_t size, const char* text);
 
-// Letter case folded by the ASCII rule, without locale.
-char lowerAscii(char c);
+// Letter case folded by the ASCII rule, without locale. (Inline: the label readers call
+// them for every character.)
+inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 void lowerInPlace(char* text);
-bool isDigit(char c);
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Leading and trailing spaces removed (only the space character).
 std::string_view trimSpaces(std::string_view text);
