@@ -268,6 +268,21 @@ TEST(WordListBuild, ABuiltListIsNotBuiltAgainUntilCleared) {
   EXPECT_STREQ(uno->get(), "uno");
 }
 
+TEST(WordListBuild, AWordWhoseHashAnotherWordHoldsIsLeftOutAndTheFirstKept) {
+  // The table's hash takes 33 times the hash so far plus each byte: "ca" and "d@" meet.
+  Dialogs dialogs;
+  KivCharacter* pedro = dialogs.character("pedro");
+  dialogs.help(pedro, "h1", "noun", "house");
+  PhraseData data;
+  data.help = "h1 h1";
+  dialogs.phrase(pedro, "c1", "ca|d@", data);
+  EXPECT_EQ(KivCreateWordList(), 1);
+  EXPECT_THAT(wordKeys(), ElementsAre("ca"));
+  ASSERT_NE(word("ca"), nullptr);
+  EXPECT_STREQ(word("ca")->get(), "ca");
+  EXPECT_STREQ(word("ca")->getTranslation(), "house");
+}
+
 TEST(WordListBuild, WithoutCharactersTheListIsEmpty) {
   EXPECT_EQ(KivCreateWordList(), 0);
   EXPECT_EQ(kiv::state().wordKeys, nullptr);
