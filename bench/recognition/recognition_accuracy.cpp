@@ -3,7 +3,7 @@
 // twenty sentences outside the grammar by the same voices. Reports, per voice set: how many
 // answers come out right on top; how many right answers keep a confidence at or above the
 // library's acceptance of 3500; how many strangers fall below it (or find no path at all).
-// A plain program, not a timing: run build/bench/bench_recognition_accuracy [--no-loop].
+// A plain program, not a timing: run build/bench/recognition/bench_recognition_accuracy [--no-loop].
 #include <cstdio>
 #include <cstring>
 #include <string>

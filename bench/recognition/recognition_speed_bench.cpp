@@ -4,7 +4,7 @@
 // counters give the ratio of their times (ours / plain), each one's real-time factor, and
 // the latency of ours, for answers and for strangers apart: the decode time per utterance,
 // which is the time from the end of the trailing silence (when the front end hands the
-// utterance over) to the result. Strangers are doubtful, so they also get the n-best walk.
+// utterance over) to the result. A doubtful result (most strangers) also gets its runner-up.
 //   entries: n-best entries asked for (the plain run walks its n-best list as far);
 //   span 0: the plain run gets the utterance as delivered (lead-in and trailing silence);
 //   span 1: it gets the same speech span that ours decodes, so the ratio shows only the

@@ -39,8 +39,8 @@ constexpr const char* kLoopPhoneBeam = "1e-5";
 constexpr int kEdgeFrames = 20;
 // At most this many grammar searches (one per set of active rules) are kept.
 constexpr std::size_t kSearchCache = 8;
-// How far the n-best walk goes looking for distinct sentences of the grammar.
-constexpr int kNbestSteps = 100;
+// At most this many entries follow a doubtful best one.
+constexpr std::size_t kRunnersUp = 1;
 
 // PocketSphinx's front end: 100 frames a second over a window of 25.625 ms.
 constexpr int kFramesPerSecond = 100;
@@ -155,10 +155,13 @@ struct PocketSphinxDecoder::State {
   struct Search {
     std::string name;
     std::vector<bool> rules;
+    bool narrow = false;
     std::uint64_t lastUse = 0;
+    std::size_t pronunciationArcs = 0;
   };
   std::vector<Search> searches;
   std::uint64_t useClock = 0;
+  std::size_t selectedArcs = 0;  // word pronunciations in the selected search
   int searchNames = 0;
   DecodeEvidence evidence;
 
@@ -166,10 +169,10 @@ struct PocketSphinxDecoder::State {
     for (const Search& s : searches) ps_unset_search(grammar.get(), s.name.c_str());
     searches.clear();
   }
-  bool selectSearch(const std::vector<bool>& rules);
-  bool buildSearch(const std::string& name, const std::vector<bool>& rules);
+  bool selectSearch(const std::vector<bool>& rules, bool narrow);
+  bool buildSearch(const std::string& name, const std::vector<bool>& rules, bool narrow);
   std::vector<PathSegment> segments(ps_seg_t* iterator) const;
-  int ruleOf(const std::vector<int>& words) const;
+  int ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const;
   ConfidenceEvidence weigh(const std::vector<PathSegment>& path, const std::vector<bool>& speech,
                            int loopStart, int loopFrames, long long loopScore) const;
 };
@@ -262,25 +265,26 @@ void PocketSphinxDecoder::setActiveRules(const std::vector<bool>& active) {
 
 const DecodeEvidence& PocketSphinxDecoder::lastEvidence() const { return state_->evidence; }
 
-bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules) {
+bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules, bool narrow) {
   ++useClock;
   for (Search& search : searches) {
-    if (search.rules == rules) {
+    if (search.rules == rules && search.narrow == narrow) {
       search.lastUse = useClock;
+      selectedArcs = search.pronunciationArcs;
       return ps_set_search(grammar.get(), search.name.c_str()) == 0;
     }
   }
   std::string name;
   if (searches.size() < kSearchCache) {
     name = "rules" + std::to_string(searchNames++);
-    searches.push_back({name, rules, useClock});
+    searches.push_back({name, rules, narrow, useClock});
   } else {
     auto oldest = std::min_element(searches.begin(), searches.end(),
                                    [](const Search& a, const Search& b) { return a.lastUse < b.lastUse; });
     name = oldest->name;
-    *oldest = {name, rules, useClock};
+    *oldest = {name, rules, narrow, useClock};
   }
-  if (!buildSearch(name, rules)) {
+  if (!buildSearch(name, rules, narrow)) {
     std::erase_if(searches, [&](const Search& search) { return search.name == name; });
     ps_unset_search(grammar.get(), name.c_str());
     return false;
@@ -288,7 +292,8 @@ bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules) {
   return true;
 }
 
-bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std::vector<bool>& rules) {
+bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std::vector<bool>& rules,
+                                             bool narrow) {
   // One grammar over the active rules: a common start state with an arc into each rule's
   // start, and an arc from each rule's final state to the common final state. A rule whose
   // start has no arc into it (and whose final state none out of it) shares the common state
@@ -342,8 +347,12 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
     }
   }
   glist_free(fsg_model_null_trans_closure(fsg, nullptr));
+  selectedArcs = pronunciationArcs;
+  for (Search& search : searches) {
+    if (search.name == name) search.pronunciationArcs = pronunciationArcs;
+  }
   // The search takes its beams from the settings when it is made.
-  const bool wide = pronunciationArcs <= kWideBeamArcs;
+  const bool wide = !narrow && pronunciationArcs <= kWideBeamArcs;
   cmd_ln_t* config = ps_get_config(grammar.get());
   cmd_ln_set_float_r(config, "-beam", wide ? kWideBeam : kNarrowBeam);
   cmd_ln_set_float_r(config, "-wbeam", wide ? kWideWordBeam : kNarrowWordBeam);
@@ -379,10 +388,10 @@ std::vector<PathSegment> PocketSphinxDecoder::State::segments(ps_seg_t* iterator
   return path;
 }
 
-int PocketSphinxDecoder::State::ruleOf(const std::vector<int>& words) const {
+int PocketSphinxDecoder::State::ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const {
   if (words.empty()) return -1;
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
-    if (active[r] && ruleAcceptsWords(context.rules[r], words)) return static_cast<int>(r);
+    if (rules[r] && ruleAcceptsWords(context.rules[r], words)) return static_cast<int>(r);
   }
   return -1;
 }
@@ -422,7 +431,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   s.evidence = DecodeEvidence{};
   std::vector<Hypothesis> result;
   if (samples == nullptr || count == 0 || maxEntries == 0 || s.context.rules.empty()) return result;
-  if (!s.selectSearch(s.active)) return result;
+  if (!s.selectSearch(s.active, false)) return result;
 
   // Both searches see only the speech, with a little silence on either side: long silence
   // costs search time and gives silence more room to swallow speech.
@@ -445,7 +454,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   for (const PathSegment& p : best) {
     if (!p.filler) words.push_back(p.word.word);
   }
-  const int rule = s.ruleOf(words);
+  const int rule = s.ruleOf(words, s.active);
   if (rule < 0) return result;
 
   const int loopStart = 0;
@@ -477,37 +486,38 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   top.doubtful = top.confidence < kTrustedConfidence;
   result.push_back(top);
 
-  // Further entries, only behind a doubtful best entry: other complete sentences of the
-  // active rules from the lattice, each with the confidence of its own path, never above the
-  // entry before it. A trusted best entry stands alone: its runners-up are misrecognitions
-  // that a caller looking for an expected answer would wrongly accept, and building the
-  // lattice for them costs as much as the search itself.
-  if (maxEntries > 1 && top.doubtful) {
-    int steps = 0;
-    ps_nbest_t* nbest = ps_nbest(g);
-    for (; nbest != nullptr && steps < kNbestSteps && result.size() < maxEntries;
-         nbest = ps_nbest_next(nbest), ++steps) {
-      const std::vector<PathSegment> path = s.segments(ps_nbest_seg(nbest));
-      std::vector<int> entryWords;
-      for (const PathSegment& p : path) {
-        if (!p.filler) entryWords.push_back(p.word.word);
-      }
-      const int entryRule = s.ruleOf(entryWords);
-      if (entryRule < 0) continue;
-      const bool seen = std::any_of(result.begin(), result.end(), [&](const Hypothesis& h) {
-        return h.rule == entryRule && h.words == entryWords;
-      });
-      if (seen) continue;
-      Hypothesis h;
-      h.rule = entryRule;
-      h.words = entryWords;
-      h.confidence =
-          std::min(result.back().confidence,
-                   confidenceFromEvidence(s.weigh(path, speech, loopStart, loopFrames, loopScore)));
-      h.doubtful = h.confidence < kTrustedConfidence;
-      result.push_back(std::move(h));
+  // Further entries, only behind a doubtful best entry: the best sentence of each of the
+  // other active rules in turn, found by searching the speech again without the rules already
+  // taken (narrow beams: a runner-up needs no rescue), each with the confidence of its own
+  // path, never above the entry before it. A trusted best entry stands alone: its runners-up
+  // are misrecognitions that a caller looking for an expected answer would wrongly accept.
+  // PocketSphinx's own n-best list would need the search's lattice, which costs several
+  // times the search and holds mostly partial and repeated paths.
+  std::vector<bool> remaining = s.active;
+  const bool smallGrammar = s.selectedArcs <= kWideBeamArcs;  // a new search for a big one costs too much
+  for (std::size_t extra = 1; extra < maxEntries && extra <= kRunnersUp && top.doubtful && smallGrammar;
+       ++extra) {
+    remaining[static_cast<std::size_t>(result.back().rule)] = false;
+    if (std::none_of(remaining.begin(), remaining.end(), [](bool on) { return on; })) break;
+    if (!s.selectSearch(remaining, true) || ps_start_utt(g) < 0) break;
+    ps_process_raw(g, samples + from, to - from, FALSE, TRUE);
+    ps_end_utt(g);
+    int32 score = 0;
+    if (ps_get_hyp(g, &score) == nullptr) break;
+    const std::vector<PathSegment> path = s.segments(ps_seg_iter(g));
+    std::vector<int> entryWords;
+    for (const PathSegment& p : path) {
+      if (!p.filler) entryWords.push_back(p.word.word);
     }
-    if (nbest != nullptr) ps_nbest_free(nbest);
+    const int entryRule = s.ruleOf(entryWords, remaining);
+    if (entryRule < 0) break;
+    Hypothesis h;
+    h.rule = entryRule;
+    h.words = entryWords;
+    h.confidence = std::min(result.back().confidence,
+                            confidenceFromEvidence(s.weigh(path, speech, loopStart, loopFrames, loopScore)));
+    h.doubtful = h.confidence < kTrustedConfidence;
+    result.push_back(std::move(h));
   }
   return result;
 }
