@@ -10,6 +10,7 @@
 #include "kivApi/learner.h"
 #include "kivApi/phrase.h"
 #include "learner/phrase_stats_file.h"
+#include "learner/profile_tree.h"
 #include "learner/statistics_line.h"
 #include "learner/text_lines.h"
 #include "platform/files.h"
@@ -66,6 +67,13 @@ void KivSavePhraseStatistics() {
   if (path == nullptr || path[0] == '\0') return;
   // Built whole, then put in place at once: a failed write leaves the old file as it was.
   const std::string contents = kiv::learner::formatPhraseStatistics(*character);
+  if (kiv::platform::replaceFile(path, contents.data(), contents.size())) return;
+  // The directory may have gone while the game ran (the profile deleted, say). A file of the
+  // current profile's statistics directory gets its directories made again and is written
+  // once more, as the word statistics are.
+  std::string directory;
+  if (!kiv::learner::buildStatisticsPath(&directory, kiv::learner::kStatisticsSubdirectory)) return;
+  if (std::strncmp(path, directory.c_str(), directory.size()) != 0) return;
   kiv::platform::replaceFile(path, contents.data(), contents.size());
 }
 
