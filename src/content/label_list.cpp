@@ -119,10 +119,11 @@ int readResponseCodes(const char* codes, const char* prefix, char** responses, i
 
 int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, int capacity, int maxLength) {
   if (capacity > kMaxBlockList) capacity = kMaxBlockList;
-  BlockEntry entries[kMaxBlockList];
+  BlockEntry
+      entries[kMaxBlockList];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
   const int n =
       scanLabelList(text, kind, acceptNone, capacity, [&](int i, std::string_view entry, bool lower) {
-        entries[i] = BlockEntry{cutTo(entry, maxLength), lower};
+        entries[i] = BlockEntry::of(cutTo(entry, maxLength), lower);
       });
   storeBlock(entries, n, labels, capacity);
   return n;
@@ -130,18 +131,15 @@ int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, 
 
 int readResponseBlock(const char* codes, const char* prefix, char** responses, int capacity, int maxLength) {
   if (capacity > kMaxBlockList) capacity = kMaxBlockList;
-  struct Code {
-    std::string_view code;
-    bool prefixed = false;
-  };
-  Code found[kMaxBlockList];
+  // The codes as found: a code to prefix is marked lower (the stored text is lowercased).
+  BlockEntry found[kMaxBlockList];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
   const int n = scanResponseCodes(codes, capacity, [&](int i, std::string_view code, bool prefixed) {
-    found[i] = Code{code, prefixed};
+    found[i] = BlockEntry::of(code, prefixed);
   });
   // Each stored response is "prefix-code" or the "end" as written, cut to maxLength.
   const std::string_view head = viewOf(prefix);
-  auto storedLength = [&](const Code& entry) {
-    const std::size_t full = entry.prefixed ? head.size() + 1 + entry.code.size() : entry.code.size();
+  auto storedLength = [&](const BlockEntry& entry) {
+    const std::size_t full = entry.lower ? head.size() + 1 + entry.length : entry.length;
     return maxLength >= 0 && full > static_cast<std::size_t>(maxLength) ? static_cast<std::size_t>(maxLength)
                                                                         : full;
   };
@@ -160,15 +158,15 @@ int readResponseBlock(const char* codes, const char* prefix, char** responses, i
     }
     const std::size_t length = storedLength(found[i]);
     responses[i] = at;
-    if (found[i].prefixed) {
+    if (found[i].lower) {
       // The prefix, hyphen and code, as far as they fit, all lowercased.
       std::size_t written = 0;
       for (std::size_t k = 0; k < head.size() && written < length; ++k) at[written++] = lowerAscii(head[k]);
       if (written < length) at[written++] = '-';
-      for (std::size_t k = 0; k < found[i].code.size() && written < length; ++k)
-        at[written++] = lowerAscii(found[i].code[k]);
+      for (std::size_t k = 0; k < found[i].length && written < length; ++k)
+        at[written++] = lowerAscii(found[i].start[k]);
     } else {
-      std::memcpy(at, found[i].code.data(), length);
+      std::memcpy(at, found[i].start, length);
     }
     at[length] = '\0';
     at += length + 1;

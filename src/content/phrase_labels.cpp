@@ -82,9 +82,9 @@ void KivPhrase::setResponse(const char* value) {
   if (!value || responseCount >= maxResponses) return;
   std::string_view response = viewOf(value);
   if (response.size() > labelSize - 1) response = response.substr(0, labelSize - 1);
-  kiv::content::BlockEntry entries[maxResponses];
+  kiv::content::BlockEntry entries[maxResponses];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled
   const int kept = kiv::content::blockEntries(responses, responseCount, entries);
-  entries[kept] = kiv::content::BlockEntry{response, true};
+  entries[kept] = kiv::content::BlockEntry::of(response, true);
   if (kiv::content::storeBlock(entries, kept + 1, responses, maxResponses)) {
     responseCount = kept + 1;
   } else {

@@ -6,6 +6,7 @@
 #include "content/text_block.h"
 #include "kivApi/phrase.h"
 
+using kiv::content::BlockEntry;
 using kiv::content::storeWholeAndParts;
 using kiv::content::trimSpaces;
 using kiv::content::trimSpacesAndLineFeeds;
@@ -31,7 +32,7 @@ std::size_t nextSeparator(std::string_view text, std::size_t pos, std::string_vi
 
 // Cuts the text at every separator character into up to `capacity` pieces, dropping empty
 // pieces and trimming the others (a piece trimmed to nothing stays, empty).
-int splitPieces(std::string_view text, std::string_view separators, PieceTrim trim, std::string_view* pieces,
+int splitPieces(std::string_view text, std::string_view separators, PieceTrim trim, BlockEntry* pieces,
                 int capacity) {
   int n = 0;
   std::size_t pos = 0;
@@ -39,7 +40,8 @@ int splitPieces(std::string_view text, std::string_view separators, PieceTrim tr
     const std::size_t end = nextSeparator(text, pos, separators);
     if (end > pos) {
       const std::string_view piece = text.substr(pos, end - pos);
-      pieces[n++] = trim == PieceTrim::Spaces ? trimSpaces(piece) : trimSpacesAndLineFeeds(piece);
+      pieces[n++] =
+          BlockEntry::of(trim == PieceTrim::Spaces ? trimSpaces(piece) : trimSpacesAndLineFeeds(piece));
     }
     pos = end + 1;
   }
@@ -49,7 +51,7 @@ int splitPieces(std::string_view text, std::string_view separators, PieceTrim tr
 }  // namespace
 
 void KivPhrase::set(const char* value) {
-  std::string_view pieces[maxParts];
+  BlockEntry pieces[maxParts];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
   partCount = splitPieces(viewOf(value), "|", PieceTrim::Spaces, pieces, maxParts);
   storeWholeAndParts(pieces, partCount, WholeText::JoinedTrimmed, text, parts, maxParts);
 }
@@ -59,7 +61,7 @@ int KivPhrase::getPartCount() const { return partCount; }
 char* KivPhrase::getPart(int i) const { return i >= 0 && i < partCount ? parts[i] : nullptr; }
 
 int KivPhrase::createParts(const char* value, char** pieces, char** whole, char* separators) {
-  std::string_view found[maxParts];
+  BlockEntry found[maxParts];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
   const int count =
       splitPieces(viewOf(value), viewOf(separators), PieceTrim::SpacesAndLineFeeds, found, maxParts);
   storeWholeAndParts(found, count, WholeText::Joined, *whole, pieces, maxParts);

@@ -36,13 +36,13 @@ bool storeBlock(const BlockEntry* entries, int count, char** slots, int capacity
   char* block = nullptr;
   if (count > 0) {
     std::size_t size = 0;
-    for (int i = 0; i < count; ++i) size += entries[i].text.size() + 1;
+    for (int i = 0; i < count; ++i) size += entries[i].length + 1;
     block = static_cast<char*>(std::malloc(size));
     if (block != nullptr) {
       char* at = block;
       for (int i = 0; i < count; ++i) {
         slots[i] = at;
-        at = put(at, entries[i].text, entries[i].lower);
+        at = put(at, entries[i].text(), entries[i].lower);
       }
     }
   }
@@ -61,18 +61,17 @@ void releaseBlock(char** slots, int capacity) {
 int blockEntries(char* const* slots, int capacity, BlockEntry* entries) {
   int count = 0;
   while (count < capacity && slots[count] != nullptr) {
-    entries[count].text = slots[count];
-    entries[count].lower = false;
+    entries[count] = BlockEntry::of(slots[count]);
     ++count;
   }
   return count;
 }
 
-bool storeWholeAndParts(const std::string_view* pieces, int count, WholeText form, char*& whole, char** parts,
+bool storeWholeAndParts(const BlockEntry* pieces, int count, WholeText form, char*& whole, char** parts,
                         int capacity) {
   if (count > capacity) count = capacity;
   std::size_t partsSize = 0;
-  for (int i = 0; i < count; ++i) partsSize += pieces[i].size() + 1;
+  for (int i = 0; i < count; ++i) partsSize += pieces[i].length + 1;
   // The joined text: every part and a space between each two.
   const std::size_t joinedSize = partsSize > 0 ? partsSize : 1;
   char* block = static_cast<char*>(std::malloc(joinedSize + partsSize));
@@ -86,15 +85,15 @@ bool storeWholeAndParts(const std::string_view* pieces, int count, WholeText for
   char* at = block + joinedSize;
   for (int i = 0; i < count; ++i) {
     parts[i] = at;
-    at = put(at, pieces[i], false);
+    at = put(at, pieces[i].text(), false);
   }
   nullFrom(parts, count, capacity);
 
   char* joined = block;
   for (int i = 0; i < count; ++i) {
     if (i > 0) *joined++ = ' ';
-    if (!pieces[i].empty()) std::memcpy(joined, parts[i], pieces[i].size());
-    joined += pieces[i].size();
+    if (pieces[i].length > 0) std::memcpy(joined, parts[i], pieces[i].length);
+    joined += pieces[i].length;
   }
   *joined = '\0';
   if (form == WholeText::JoinedTrimmed) {
@@ -115,8 +114,9 @@ bool copyWholeAndParts(const char* fromWhole, char* const* fromParts, char*& who
     nullFrom(parts, 0, capacity);
     return fromWhole == nullptr;
   }
-  BlockEntry entries[kMaxCopiedEntries];
-  entries[0] = BlockEntry{fromWhole, false};
+  BlockEntry
+      entries[kMaxCopiedEntries];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
+  entries[0] = BlockEntry::of(fromWhole);
   const int count = blockEntries(fromParts, capacity, entries + 1);
   char* slots[kMaxCopiedEntries] = {};
   slots[0] = whole;  // released by storeBlock once the copy is made

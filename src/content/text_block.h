@@ -1,6 +1,7 @@
 #ifndef KIV_CONTENT_TEXT_BLOCK_H
 #define KIV_CONTENT_TEXT_BLOCK_H
 
+#include <cstddef>
 #include <string_view>
 
 // The lists of a record (parts, labels, responses) are kept in one allocation each rather
@@ -12,10 +13,18 @@
 // text's field owns it, and all parts point into it.
 namespace kiv::content {
 
-// An entry to store: its characters, and whether the stored copy is lowercased.
+// An entry to store: its characters, and whether the stored copy is lowercased. Plain data
+// on purpose: the readers keep arrays of up to 32 on the stack and fill only the entries
+// they use, which costs less than clearing every entry for every list read.
 struct BlockEntry {
-  std::string_view text;
-  bool lower = false;
+  const char* start;
+  std::size_t length;
+  bool lower;
+
+  static BlockEntry of(std::string_view text, bool lower = false) {
+    return {text.data(), text.size(), lower};
+  }
+  std::string_view text() const { return {start, length}; }
 };
 
 // Stores count entries (count <= capacity) in one new block and points slots[0..count-1]
@@ -40,7 +49,7 @@ enum class WholeText {
 // new block: *whole owns it, parts[0..count-1] point into it, the other parts up to
 // capacity are null. What *whole owned before is released afterwards, so parts may lie in
 // it. When memory runs out *whole and every part are null and false is returned.
-bool storeWholeAndParts(const std::string_view* pieces, int count, WholeText form, char*& whole, char** parts,
+bool storeWholeAndParts(const BlockEntry* pieces, int count, WholeText form, char*& whole, char** parts,
                         int capacity);
 
 // Copies a whole text with its parts as another record holds them: null stays null.

@@ -7,21 +7,27 @@
 
 namespace kiv::loader {
 
-bool hasNamePlaceholder(const char* text) {
-  return text != nullptr && std::strstr(text, kNamePlaceholder) != nullptr;
-}
-
 namespace {
 
-void replaceInto(std::string& out, const char* text, const char* name) {
-  const std::string_view placeholder(kNamePlaceholder);
+constexpr std::size_t kPlaceholderLength = 6;  // "[name]"
+
+// The first "[name]" at or after text, or null: every text of a dialog is searched, and a
+// "[" is found many bytes a step.
+const char* findPlaceholder(const char* text) {
+  for (const char* at = std::strchr(text, '['); at != nullptr; at = std::strchr(at + 1, '[')) {
+    if (std::strncmp(at, kNamePlaceholder, kPlaceholderLength) == 0) return at;
+  }
+  return nullptr;
+}
+
+// Fills out with the text, each "[name]" from `first` on replaced by name.
+void replaceInto(std::string& out, const char* text, const char* first, const char* name) {
   out.clear();
   const char* at = text;
-  for (const char* hit = std::strstr(at, kNamePlaceholder); hit != nullptr;
-       hit = std::strstr(at, kNamePlaceholder)) {
+  for (const char* hit = first; hit != nullptr; hit = findPlaceholder(at)) {
     out.append(at, static_cast<std::size_t>(hit - at));
     out.append(name != nullptr ? name : kNamePlaceholder);
-    at = hit + placeholder.size();
+    at = hit + kPlaceholderLength;
   }
   out.append(at);
 }
@@ -41,10 +47,12 @@ const char* nameOfKind(PlaceholderKind kind, const KivProfile& profile) {
 
 }  // namespace
 
+bool hasNamePlaceholder(const char* text) { return text != nullptr && findPlaceholder(text) != nullptr; }
+
 std::string replaceNamePlaceholder(const char* text, const char* name) {
   if (text == nullptr) return std::string();
   std::string out;
-  replaceInto(out, text, name);
+  replaceInto(out, text, findPlaceholder(text), name);
   return out;
 }
 
@@ -56,10 +64,12 @@ std::string fillNamePlaceholder(const char* text, PlaceholderKind kind, const Ki
 
 const char* fillNamePlaceholder(const char* text, PlaceholderKind kind, const KivProfile* profile,
                                 std::string* scratch) {
-  if (text == nullptr || profile == nullptr || !hasNamePlaceholder(text)) return text;
+  if (text == nullptr || profile == nullptr) return text;
+  const char* first = findPlaceholder(text);
+  if (first == nullptr) return text;
   const char* name = nameOfKind(kind, *profile);
   if (name == nullptr) return text;
-  replaceInto(*scratch, text, name);
+  replaceInto(*scratch, text, first, name);
   return scratch->c_str();
 }
 
