@@ -52,6 +52,9 @@ class KIVAPI_EXPORT KivVoiceRecognition {
   bool copyResults(KivVoiceResultSet* results);
   // Hides the current results (the count becomes 0).
   void clearResult();
+  // copyResults and clearResult under one hold of the lock: a result the loop stores right
+  // after the copy stays for the next reader instead of being hidden unseen.
+  bool takeResults(KivVoiceResultSet* results);
 
   void setTrailingSilence(int milliseconds);
   void setSensitivity(int value);

@@ -64,11 +64,10 @@ bool copyResult(_ASRUserData* userData, int i, char* text, std::size_t textSize,
   return true;
 }
 
-bool copyResults(_ASRUserData* userData, KivVoiceResultSet* results) {
-  if (results == nullptr) return false;
-  results->count = 0;
-  if (userData == nullptr) return false;
-  std::lock_guard<std::mutex> hold(userData->resultLock);
+namespace {
+
+// With the lock held.
+void copyHeldResults(_ASRUserData* userData, KivVoiceResultSet* results) {
   const int count = userData->resultCount;
   for (int i = 0; i < kAsrMaxResults; ++i) {
     const bool valid = i < count;
@@ -76,6 +75,26 @@ bool copyResults(_ASRUserData* userData, KivVoiceResultSet* results) {
     results->confidences[i] = valid ? userData->resultConfidences[i] : 0;
   }
   results->count = count;
+}
+
+}  // namespace
+
+bool copyResults(_ASRUserData* userData, KivVoiceResultSet* results) {
+  if (results == nullptr) return false;
+  results->count = 0;
+  if (userData == nullptr) return false;
+  std::lock_guard<std::mutex> hold(userData->resultLock);
+  copyHeldResults(userData, results);
+  return true;
+}
+
+bool takeResults(_ASRUserData* userData, KivVoiceResultSet* results) {
+  if (results == nullptr) return false;
+  results->count = 0;
+  if (userData == nullptr) return false;
+  std::lock_guard<std::mutex> hold(userData->resultLock);
+  copyHeldResults(userData, results);
+  userData->resultCount = 0;
   return true;
 }
 

@@ -44,6 +44,9 @@ bool copyResult(_ASRUserData* userData, int i, char* text, std::size_t textSize,
 // copy is then empty).
 bool copyResults(_ASRUserData* userData, KivVoiceResultSet* results);
 
+// copyResults and clearResults in one hold of the lock.
+bool takeResults(_ASRUserData* userData, KivVoiceResultSet* results);
+
 // Copies every slot that holds a text into copies[i] (cut and terminated) and points
 // pointers[i] at it, or sets pointers[i] to null for an empty slot; all under one lock.
 // False for a null record (every pointer is then null).

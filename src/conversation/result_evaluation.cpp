@@ -118,14 +118,13 @@ bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& resu
 bool KivCheckVRResult() {
   KivVoiceRecognition* controller = kiv::state().voiceRecognition;
   if (controller == nullptr) return false;
-  // One consistent copy taken under the result lock: the loop may store the next result at
-  // any moment, and nothing here points into its texts.
-  // Not zeroed first: copyResults writes every field of it.
+  // One consistent copy, taken and cleared under one hold of the result lock: the loop may
+  // store the next result at any moment, and that one then waits for the next call instead
+  // of being cleared unjudged. Nothing here points into the record's texts.
+  // Not zeroed first: takeResults writes every field of it.
   KivVoiceResultSet results;  // NOLINT(cppcoreguidelines-pro-type-member-init)
-  if (!controller->copyResults(&results)) results.count = 0;
-  const bool moved = judgeResults(controller, results);
-  controller->clearResult();
-  return moved;
+  if (!controller->takeResults(&results)) results.count = 0;
+  return judgeResults(controller, results);
 }
 
 float KivGetConfidenceLevelResult() {

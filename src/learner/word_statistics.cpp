@@ -21,7 +21,9 @@ bool wordStatsPath(std::string* path) {
 
 void KivSaveWordStatistics() {
   KivState& state = kiv::state();
-  if (state.wordKeys == nullptr) return;
+  // An empty word list (never built, or cleared) has no scores to save, and writing it would
+  // wipe the ones the learner has on disk.
+  if (state.wordKeys == nullptr || state.wordTable.Count() == 0) return;
   std::string path;
   if (!wordStatsPath(&path)) return;
   // wordKeys holds as many texts as the word list had words when it was taken.

@@ -127,6 +127,10 @@ bool KivVoiceRecognition::copyResults(KivVoiceResultSet* results) {
 
 void KivVoiceRecognition::clearResult() { kiv::asr::clearResults(userData); }
 
+bool KivVoiceRecognition::takeResults(KivVoiceResultSet* results) {
+  return kiv::asr::takeResults(userData, results);
+}
+
 void KivVoiceRecognition::setTrailingSilence(int milliseconds) {
   if (userData != nullptr) userData->trailingSilence = milliseconds;
 }

@@ -122,6 +122,18 @@ TEST_F(WordStatisticsTest, NothingIsSavedOrLoadedWithoutWordKeysFileOrProfile) {
   EXPECT_FALSE(exists(kWordStat));
 }
 
+TEST_F(WordStatisticsTest, AnEmptiedWordListLeavesTheStoredScoresAlone) {
+  addWord("hola")->setCurrentScore(40);
+  takeKeys();
+  KivSaveWordStatistics();
+  const std::string stored = readFile(kWordStat);
+  freeKeys();
+  state().wordTable.Reset();  // as a cleared word list leaves it
+  state().wordKeys = state().wordTable.Keys();
+  KivSaveWordStatistics();
+  EXPECT_EQ(readFile(kWordStat), stored);
+}
+
 TEST_F(WordStatisticsTest, WithNoMissionTheFileLiesInTheStatisticsDirectory) {
   addWord("hola");
   takeKeys();
