@@ -106,16 +106,22 @@ int run(int argc, char** argv) {
     ::setenv("KIV_AUDIO_SPEED", "3", 0);
   }
   std::string notice;
-  if (!kivtalk::openApp(app, demo, &notice, &error) || !kivtalk::chooseLearner(app, demo || plain, &error)) {
+  if (!kivtalk::openApp(app, demo, &notice, &error)) {
     std::fprintf(app.output.err(), "kivtalk: %s\n", error.c_str());
     return 1;
   }
   if (!notice.empty()) std::fprintf(app.output.out(), "%s\n", notice.c_str());
   app.session.setMission(o.mission);
+  // Full screen on a terminal; the learner and mission are then chosen on the screen.
+  const bool fullScreen =
+      !demo && !plain && ::isatty(app.output.terminalOutFd()) != 0 && ::isatty(STDIN_FILENO) != 0;
+  if (fullScreen) return kivtalk::runCurses(app);
+  if (!kivtalk::chooseLearner(app, true, &error)) {
+    std::fprintf(app.output.err(), "kivtalk: %s\n", error.c_str());
+    return 1;
+  }
   if (demo) return kivtalk::runDemo(app);
-  if (plain || !::isatty(app.output.terminalOutFd()) || !::isatty(STDIN_FILENO))
-    return kivtalk::runPlain(app);
-  return kivtalk::runCurses(app);
+  return kivtalk::runPlain(app);
 }
 
 }  // namespace
