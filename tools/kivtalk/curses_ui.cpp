@@ -271,13 +271,15 @@ void CursesUi::handleOutcome(const Outcome& outcome) {
     message(std::string(i == 0 ? "heard: \"" : "   or: \"") + outcome.heard[i].text + "\"  confidence " +
             hundredths(outcome.heard[i].confidence));
   }
-  if (outcome.heard.empty()) message("heard: nothing");
+  if (outcome.heard.empty() || (outcome.heard.size() == 1 && outcome.heard[0].nothing()))
+    messages_.assign(1, "heard: no words recognised");
   std::string verdict = std::string("verdict: ") + verdictText(outcome.verdict);
   if (outcome.verdict == Verdict::Matched) {
     verdict += " - answer " + std::to_string(outcome.answer + 1) + ", score " +
                std::to_string(scoreUnits(outcome.score));
   }
   message(verdict);
+  if (!outcome.reply.empty()) message(session_.characterName() + " asks again: " + outcome.reply);
   if (app_.player) app_.player->play(session_.phrase().audioFile);
 }
 

@@ -10,21 +10,25 @@ namespace kivtalk {
 namespace {
 
 constexpr int kMostTurns = 16;
-constexpr int kTriesPerPhrase = 3;
 
-// The learner's choice: the first answer not given yet in this conversation, so that the
-// conversation moves through the dialog instead of going round a loop.
-const AnswerView* chooseAnswer(const PhraseView& phrase, const std::set<std::string>& given) {
+// The learner's choice: the first answer not given yet in this conversation (so that the
+// conversation moves through the dialog instead of going round a loop) and not just missed
+// here (a learner who is not understood says something else).
+const AnswerView* chooseAnswer(const PhraseView& phrase, const std::set<std::string>& given,
+                               const std::set<std::string>& missed) {
   for (const AnswerView& answer : phrase.answers) {
-    if (given.count(answer.text) == 0) return &answer;
+    if (given.count(answer.text) == 0 && missed.count(answer.text) == 0) return &answer;
   }
-  return phrase.answers.empty() ? nullptr : &phrase.answers.front();
+  for (const AnswerView& answer : phrase.answers) {
+    if (missed.count(answer.text) == 0) return &answer;
+  }
+  return nullptr;
 }
 
 bool playConversation(App& app, Transcript& out) {
   Session& session = app.session;
   std::set<std::string> given;
-  int tries = 0;
+  std::set<std::string> missed;  // at the current phrase
   for (int turn = 0; turn < kMostTurns; ++turn) {
     const PhraseView phrase = session.phrase();
     out.phrase(phrase, session.displayLevel());
@@ -34,7 +38,11 @@ bool playConversation(App& app, Transcript& out) {
       out.line("(conversation complete)");
       return true;
     }
-    const AnswerView* answer = chooseAnswer(phrase, given);
+    const AnswerView* answer = chooseAnswer(phrase, given, missed);
+    if (answer == nullptr) {
+      out.line("(none of the answers was understood: the demo stops here)");
+      return false;
+    }
     out.learnerSaid(answer->text, true);
     if (!app.spool->speak(answer->text)) {
       out.line("espeak-ng could not speak the answer");
@@ -48,16 +56,10 @@ bool playConversation(App& app, Transcript& out) {
     out.outcome(outcome);
     if (outcome.verdict == Verdict::Matched) {
       given.insert(answer->text);
-      tries = 0;
-      continue;
+      missed.clear();
+    } else {
+      missed.insert(answer->text);
     }
-    if (++tries >= kTriesPerPhrase) return false;
-    if (outcome.verdict == Verdict::ErrorResponse) {
-      // The character asked again: show it, then step back to the phrase to answer anew.
-      out.phrase(session.phrase(), session.displayLevel());
-      session.stepBack();
-    }
-    out.line("  (trying again)");
   }
   return false;
 }
@@ -65,6 +67,8 @@ bool playConversation(App& app, Transcript& out) {
 void playDrill(App& app, Transcript& out) {
   const int words = app.drill.enter(
       [&](int done, int total, const std::string&) { out.progress("building the word list", done, total); });
+  // The words as the dialogs bring them, the learner's own answers among them.
+  app.drill.setOrder(DrillOrder::DialogOrder);
   out.line("== Drill: " + std::to_string(words) + " words, " + orderName(app.drill.order()) + " order ==");
   WordView word = app.drill.current();
   for (int i = 0; i < app.options.drillWords && word.exists; ++i) {

@@ -45,7 +45,7 @@ const char* orderName(DrillOrder order) {
     case DrillOrder::Random:
       return "random";
     case DrillOrder::DialogOrder:
-      return "dialog order";
+      return "dialog";
   }
   return "";
 }

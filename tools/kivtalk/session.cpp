@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include "heard.h"
 #include "kivApi/kivApi.h"
@@ -57,6 +58,29 @@ std::string labelOwner(const char* label) {
   return hyphen == std::string::npos ? std::string() : text.substr(0, hyphen);
 }
 
+void collectPhrases(KivPhraseTable* table, std::unordered_set<KivPhrase*>* phrases) {
+  for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item))
+    phrases->insert(item->record);
+}
+
+// A loaded character with the records of its tables, which the host owns once the library
+// has forgotten the character (a phrase may stand in more than one table, so each goes once).
+void destroyCharacter(KivCharacter* character) {
+  std::unordered_set<KivPhrase*> phrases;
+  collectPhrases(character->getCharacterHash(), &phrases);
+  collectPhrases(character->getCharacterInitiatorHash(), &phrases);
+  collectPhrases(character->getCharacterErrorResponseHash(), &phrases);
+  collectPhrases(character->getPlayerHash(), &phrases);
+  collectPhrases(character->getPlayerInitiatorHash(), &phrases);
+  collectPhrases(character->getSynonymHash(), &phrases);
+  KivAudioTable* audio = character->getAudioHash();
+  for (KivAudioPItem* item = audio->First(); item != nullptr; item = audio->Next(item)) delete item->record;
+  KivHelpTable* help = character->getHelpHash();
+  for (KivHelpPItem* item = help->First(); item != nullptr; item = help->Next(item)) delete item->record;
+  for (KivPhrase* phrase : phrases) delete phrase;
+  delete character;
+}
+
 }  // namespace
 
 const char* verdictText(Verdict verdict) {
@@ -78,7 +102,13 @@ const char* verdictText(Verdict verdict) {
 Session::~Session() {
   KivSetCharacter(nullptr);
   KivDestroyVoiceRecognitionEngine();
+  // The loaded characters belong to the host: the library only forgets them. The word list
+  // points into their records, so it goes first.
+  std::vector<KivCharacter*> loaded;
+  for (int slot = 0; slot < KivGetCharacterCount(); ++slot) loaded.push_back(KivGetCharacter(slot));
+  KivClearWordList();
   KivUninitialize();
+  for (KivCharacter* character : loaded) destroyCharacter(character);
 }
 
 bool Session::openGame(const std::string& dir, std::string* error) {
@@ -319,6 +349,7 @@ bool Session::pollResult(Outcome* outcome) {
   readHeard(&outcome->heard);
   // What the conversation looked like before the judgement, to tell afterwards what it did.
   const KivCharacter* character = KivGetCharacter();
+  std::string keyBefore = character != nullptr ? orEmpty(character->getPhraseKey()) : "";
   std::vector<std::pair<KivPhrase*, int>> before;
   for (int i = 0; i < KivPhrase::maxResponses; ++i) {
     KivPhrase* answer = KivGetPlayerPhrase(i);
@@ -338,9 +369,12 @@ bool Session::pollResult(Outcome* outcome) {
   }
   const std::string key = character != nullptr ? orEmpty(character->getPhraseKey()) : "";
   const bool saidSomething = std::any_of(outcome->heard.begin(), outcome->heard.end(),
-                                         [](const Heard& h) { return !h.text.empty(); });
+                                         [](const Heard& h) { return !h.text.empty() && !h.nothing(); });
   if (moved) {
     outcome->verdict = Verdict::ErrorResponse;
+    if (const KivPhrase* reply = KivGetCharacterPhrase()) outcome->reply = orEmpty(reply->get());
+    // The error response is not part of the history; the question is asked again.
+    if (!keyBefore.empty() && key != keyBefore) KivSetCharacterPhrase(keyBefore.data());
   } else if (key == "end") {
     outcome->verdict = Verdict::BranchEnded;
   } else {

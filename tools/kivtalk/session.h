@@ -49,6 +49,8 @@ struct PhraseView {
 struct Heard {
   std::string text;
   int confidence = 0;
+  // The library's stand-in entry for an utterance the engine found no words in.
+  bool nothing() const { return text == "--- NO RECOGNITION ---"; }
 };
 
 enum class Verdict {
@@ -66,6 +68,7 @@ struct Outcome {
   std::string answerText;
   int score = 0;            // hundredths
   float confidence = 0.0F;  // KivGetConfidenceLevelResult: 0 to 1
+  std::string reply;        // what the character said back when it asked again
 };
 
 struct Tuning {
@@ -141,7 +144,9 @@ class Session {
   void finishBranch();
 
   // Listening and results. pollResult returns true with an outcome once the recogniser has
-  // stored a result; it judges it with KivCheckVRResult, which clears it.
+  // stored a result; it judges it with KivCheckVRResult, which clears it. When the library
+  // answers with an error response, the character says it (outcome.reply) and its question
+  // stands again: the phrase key returns to the phrase that was answered.
   void setListening(bool on);
   bool listening() const { return listening_; }
   float inputLevel();

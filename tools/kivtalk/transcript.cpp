@@ -102,6 +102,10 @@ void Transcript::heard(const std::vector<Heard>& heard) {
     line("  heard: nothing");
     return;
   }
+  if (heard.size() == 1 && heard[0].nothing()) {
+    line("  heard: no words recognised");
+    return;
+  }
   for (std::size_t i = 0; i < heard.size() && i < 3; ++i) {
     line(std::string(i == 0 ? "  heard: \"" : "     or: \"") + toUtf8(heard[i].text) + "\"  confidence " +
          hundredths(heard[i].confidence));
@@ -116,6 +120,7 @@ void Transcript::outcome(const Outcome& outcome) {
                "\", score " + std::to_string(scoreUnits(outcome.score));
   }
   line(verdict);
+  if (!outcome.reply.empty()) line("  (the character: " + toUtf8(outcome.reply) + ")");
 }
 
 void Transcript::word(const WordView& view) {
