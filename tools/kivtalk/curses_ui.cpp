@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ void put(int y, int x, const std::string& latin1, attr_t attributes = A_NORMAL) 
 
 // A bar of `width` cells, filled to fraction (0 to 1).
 std::string bar(double fraction, int width) {
-  const int filled = std::max(0, std::min(width, static_cast<int>(fraction * width + 0.5)));
+  const int filled = std::max(0, std::min(width, static_cast<int>(std::lround(fraction * width))));
   return "[" + std::string(static_cast<std::size_t>(filled), '#') +
          std::string(static_cast<std::size_t>(width - filled), '.') + "]";
 }
@@ -90,7 +91,10 @@ std::string CursesUi::prompt(const std::string& question, const std::string& ini
   while (true) {
     move(LINES - 2, 0);
     clrtoeol();
-    put(LINES - 2, 0, question + ": " + text, A_BOLD);
+    std::string line = question;
+    line += ": ";
+    line += text;
+    put(LINES - 2, 0, line, A_BOLD);
     refresh();
     wint_t key = 0;
     const int kind = get_wch(&key);
@@ -131,6 +135,7 @@ bool CursesUi::chooseLearner() {
   while (true) {
     const std::vector<ProfileView> profiles = session_.profiles();
     std::vector<std::string> items;
+    items.reserve(profiles.size() + 1);
     for (const ProfileView& p : profiles)
       items.push_back(p.name + "  (" + p.gameName + ", " + (p.male ? "male" : "female") + ")");
     items.emplace_back("+ a new learner");
@@ -186,6 +191,7 @@ bool CursesUi::load() {
 int CursesUi::chooseCharacter() {
   std::vector<std::string> items;
   const std::vector<CharacterView> characters = session_.characters();
+  items.reserve(characters.size());
   for (const CharacterView& c : characters) items.push_back(c.name);
   const int choice = menu("Talk to whom?", items, 0);
   return choice < 0 ? -1 : characters[static_cast<std::size_t>(choice)].slot;

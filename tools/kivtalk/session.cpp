@@ -105,6 +105,7 @@ Session::~Session() {
   // The loaded characters belong to the host: the library only forgets them. The word list
   // points into their records, so it goes first.
   std::vector<KivCharacter*> loaded;
+  loaded.reserve(static_cast<std::size_t>(KivGetCharacterCount()));
   for (int slot = 0; slot < KivGetCharacterCount(); ++slot) loaded.push_back(KivGetCharacter(slot));
   KivClearWordList();
   KivUninitialize();
