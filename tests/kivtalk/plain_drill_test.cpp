@@ -1,0 +1,50 @@
+// The classroom drill in the line mode: the words of the dialogs in their orders, said by
+// the scripted learner, and the filters by character and part of speech.
+#include <gtest/gtest.h>
+
+#include "kivtalk_runner.h"
+#include "support/test_support.h"
+
+namespace kiv::test {
+namespace {
+
+TEST(KivtalkDrill, AWordSaidIsScoredAndTheFiltersHideWordsByCharacterAndPartOfSpeech) {
+  const std::string game = copySampleGame();
+  const ProgramRun run = runKivtalk(
+      {"--plain", "--typed", "--no-sound", "--game", game, "--profile", "lucia", "--character", "pablo"},
+      "drill\n"
+      "order dialog\n"
+      "say\n"
+      "filter character carmen\n"
+      "filter pos noun\n"
+      "next\n"
+      "next\n"
+      "leave\n"
+      "quit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
+  EXPECT_NE(out.find("building the word list [####################] 2/2"), std::string::npos) << out;
+  // In dialog order the drill starts with the first words Carmen says, the learner's name in
+  // them; said aloud, the word is scored and the drill moves on.
+  const std::size_t first = out.find(
+      "word: buenas tardes luc\xc3\xad"
+      "a");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find("said, score ", first), std::string::npos) << out;
+  // Hidden: Carmen's own words, then the nouns.
+  const std::size_t hidden = out.find("noun: hidden");
+  ASSERT_NE(out.find("words of carmen: hidden"), std::string::npos) << out;
+  ASSERT_NE(hidden, std::string::npos) << out;
+  const std::string after = out.substr(hidden, out.find("== talking to pablo ==", hidden) - hidden);
+  const std::vector<std::string> words = linesWith(after, "word: ");
+  ASSERT_EQ(words.size(), 3U) << after;
+  for (const std::string& word : words) EXPECT_EQ(word.find("(noun)"), std::string::npos) << word;
+  for (const std::string& from : linesWith(after, "  last five scores:")) {
+    EXPECT_TRUE(from.find("pablo") != std::string::npos || from.find("luis") != std::string::npos) << from;
+  }
+  // Leaving the drill goes back to the conversation.
+  EXPECT_NE(out.find("== talking to pablo ==", hidden), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace kiv::test
