@@ -36,7 +36,8 @@ void KivHelp::copyFrom(const KivHelp& other) {
   std::memcpy(audioLabel, other.audioLabel, sizeof audioLabel);
   std::memcpy(partOfSpeech, other.partOfSpeech, sizeof partOfSpeech);
   std::memcpy(translation, other.translation, sizeof translation);
-  kiv::content::BlockEntry synonyms[maxSynonyms];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  kiv::content::BlockEntry synonyms[maxSynonyms];
   kiv::content::storeBlock(synonyms, kiv::content::blockEntries(other.synonymLabels, maxSynonyms, synonyms),
                            synonymLabels, maxSynonyms);
   synonymCount = other.synonymCount;

@@ -119,8 +119,8 @@ int readResponseCodes(const char* codes, const char* prefix, char** responses, i
 
 int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, int capacity, int maxLength) {
   if (capacity > kMaxBlockList) capacity = kMaxBlockList;
-  BlockEntry
-      entries[kMaxBlockList];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  BlockEntry entries[kMaxBlockList];
   const int n =
       scanLabelList(text, kind, acceptNone, capacity, [&](int i, std::string_view entry, bool lower) {
         entries[i] = BlockEntry::of(cutTo(entry, maxLength), lower);
@@ -132,7 +132,8 @@ int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, 
 int readResponseBlock(const char* codes, const char* prefix, char** responses, int capacity, int maxLength) {
   if (capacity > kMaxBlockList) capacity = kMaxBlockList;
   // The codes as found: a code to prefix is marked lower (the stored text is lowercased).
-  BlockEntry found[kMaxBlockList];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  BlockEntry found[kMaxBlockList];
   const int n = scanResponseCodes(codes, capacity, [&](int i, std::string_view code, bool prefixed) {
     found[i] = BlockEntry::of(code, prefixed);
   });

@@ -50,7 +50,8 @@ namespace {
 // Copies a label list kept in one block.
 template <int N>
 void copyList(char* (&to)[N], char* const (&from)[N]) {
-  BlockEntry entries[N];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  BlockEntry entries[N];
   storeBlock(entries, blockEntries(from, N, entries), to, N);
 }
 

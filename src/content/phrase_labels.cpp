@@ -82,7 +82,8 @@ void KivPhrase::setResponse(const char* value) {
   if (!value || responseCount >= maxResponses) return;
   std::string_view response = viewOf(value);
   if (response.size() > labelSize - 1) response = response.substr(0, labelSize - 1);
-  kiv::content::BlockEntry entries[maxResponses];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  kiv::content::BlockEntry entries[maxResponses];
   const int kept = kiv::content::blockEntries(responses, responseCount, entries);
   entries[kept] = kiv::content::BlockEntry::of(response, true);
   if (kiv::content::storeBlock(entries, kept + 1, responses, maxResponses)) {

@@ -51,7 +51,8 @@ int splitPieces(std::string_view text, std::string_view separators, PieceTrim tr
 }  // namespace
 
 void KivPhrase::set(const char* value) {
-  BlockEntry pieces[maxParts];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  BlockEntry pieces[maxParts];
   partCount = splitPieces(viewOf(value), "|", PieceTrim::Spaces, pieces, maxParts);
   storeWholeAndParts(pieces, partCount, WholeText::JoinedTrimmed, text, parts, maxParts);
 }
@@ -61,7 +62,8 @@ int KivPhrase::getPartCount() const { return partCount; }
 char* KivPhrase::getPart(int i) const { return i >= 0 && i < partCount ? parts[i] : nullptr; }
 
 int KivPhrase::createParts(const char* value, char** pieces, char** whole, char* separators) {
-  BlockEntry found[maxParts];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  BlockEntry found[maxParts];
   const int count =
       splitPieces(viewOf(value), viewOf(separators), PieceTrim::SpacesAndLineFeeds, found, maxParts);
   storeWholeAndParts(found, count, WholeText::Joined, *whole, pieces, maxParts);

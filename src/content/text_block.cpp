@@ -114,8 +114,8 @@ bool copyWholeAndParts(const char* fromWhole, char* const* fromParts, char*& who
     nullFrom(parts, 0, capacity);
     return fromWhole == nullptr;
   }
-  BlockEntry
-      entries[kMaxCopiedEntries];  // NOLINT(cppcoreguidelines-pro-type-member-init): filled up to the count
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
+  BlockEntry entries[kMaxCopiedEntries];
   entries[0] = BlockEntry::of(fromWhole);
   const int count = blockEntries(fromParts, capacity, entries + 1);
   char* slots[kMaxCopiedEntries] = {};
