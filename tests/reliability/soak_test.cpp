@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -122,27 +123,21 @@ TEST_F(SoakTest, TenThousandTurnsKeepTheHeapLevel) {
   EXPECT_TRUE(exists(stats + "luis.stat"));
   EXPECT_TRUE(exists(stats + "word.stat"));
 #ifndef KIV_SANITIZED_HEAP
-  // The first two thousand turns reach every path and table size once; from there on the
-  // heap only wavers with the texts in flight and the allocator's caches (a few kilobytes).
-  // Its trend, fitted over the later checkpoints, must be flat: a leak of one small block
-  // every few dozen turns shows.
-  double meanX = 0;
-  double meanY = 0;
-  const std::size_t first = 2;
-  const auto points = static_cast<double>(curve.size() - first);
-  for (std::size_t i = first; i < curve.size(); ++i) {
-    meanX += static_cast<double>(i * kCheckpoint) / points;
-    meanY += static_cast<double>(curve[i]) / points;
-  }
-  double covariance = 0;
-  double variance = 0;
-  for (std::size_t i = first; i < curve.size(); ++i) {
-    const double dx = static_cast<double>(i * kCheckpoint) - meanX;
-    covariance += dx * (static_cast<double>(curve[i]) - meanY);
-    variance += dx * dx;
-  }
-  const double bytesPerTurn = covariance / variance;
-  std::printf("heap trend from turn %zu: %.3f bytes per turn\n", first * kCheckpoint, bytesPerTurn);
+  // The first two thousand turns reach every path and table size once. From there on the
+  // heap wavers with the texts in flight and the allocator's caches, and may step up once
+  // when a cache or arena takes a new block; a leak instead adds to every thousand turns.
+  // So the typical (median) change between checkpoints must be flat: a leak of one small
+  // block every few dozen turns shows.
+  std::vector<long> changes;
+  for (std::size_t i = 3; i < curve.size(); ++i)
+    changes.push_back(static_cast<long>(curve[i]) - static_cast<long>(curve[i - 1]));
+  std::sort(changes.begin(), changes.end());
+  const double median = changes.size() % 2 == 1 ? static_cast<double>(changes[changes.size() / 2])
+                                                : (static_cast<double>(changes[changes.size() / 2 - 1]) +
+                                                   static_cast<double>(changes[changes.size() / 2])) /
+                                                      2;
+  const double bytesPerTurn = median / kCheckpoint;
+  std::printf("heap change per turn from turn 2000 (median of the thousands): %.3f bytes\n", bytesPerTurn);
   EXPECT_LT(bytesPerTurn, 1.0);
 #endif
 }

@@ -21,6 +21,7 @@
 #include "kivApi/loader.h"
 #include "kivApi/phrase.h"
 #include "kivApi/voice.h"
+#include "loader/dialog_content.h"
 
 // The sample game as a host runs it: profile "lucia", mission "mercado", the characters
 // pablo and luis loaded, voice recognition on the scripted engine and audio source.
@@ -92,10 +93,17 @@ class GameTest : public ::testing::Test {
     kivEngineScriptReset();
   }
 
+  // The library keeps loaded characters and profiles for good; the test, as their host,
+  // destroys them.
   void TearDown() override {
     KivSetCharacter(nullptr);
     KivDestroyVoiceRecognitionEngine();
+    KivState& s = state();
+    for (int i = 0; i < s.characterCount; ++i) kiv::loader::destroyDialogContent(s.characters[i], {});
     KivUninitialize();
+    for (KivProfilePItem* item = s.profileTable.First(); item != nullptr; item = s.profileTable.Next(item))
+      delete item->record;
+    s.profileTable.Reset();
   }
 
   void select(int index) {
