@@ -16,7 +16,9 @@
 #include "kivApi/frame.h"
 #include "kivApi/grammar.h"
 #include "kivApi/learner.h"
+#include "kivApi/loader.h"
 #include "kivApi/voice.h"
+#include "loader/dialog_content.h"
 #include "support/test_support.h"
 
 namespace kiv::test {
@@ -207,6 +209,42 @@ TEST_F(HostileNamesTest, GrammarFunctionsRefuseCharacterNamesThatLeaveTheDialogs
     KivCreateLanguageMap(const_cast<char*>(name.c_str()));
     testing::internal::GetCapturedStdout();
     expectNothingOutsideTheDataDirectory("character name \"" + printable(name) + "\"");
+  }
+}
+
+// Loaded characters go again after each load, so that the slots never run out.
+void releaseCharacters() {
+  KivState& s = state();
+  for (int i = 0; i < s.characterCount; ++i) loader::destroyDialogContent(s.characters[i], {});
+  KivUninitialize();
+}
+
+TEST_F(HostileNamesTest, DialogLoadsWriteGrammarAndStatisticsOnlyInTheDataDirectory) {
+  fs::copy_file(sourcePath("examples/game/Vorlant/data/dialogs/pablo.txt"),
+                game_ / "Vorlant" / "data" / "dialogs" / "pablo.txt");
+  const char* dialog = "Vorlant\\data\\dialogs\\pablo.txt";
+  KivSetCurrentMission("mercado");
+  for (const std::string& name : hostileNames()) {
+    testing::internal::CaptureStdout();
+    KivCharacter* loaded = KivLoadDialog(name.c_str(), dialog);
+    testing::internal::GetCapturedStdout();
+    // A name that is only long is cut to 63 characters and loads; every other one is refused.
+    const bool onlyLong = name.find_first_not_of("ab") == std::string::npos && !name.empty();
+    if (!onlyLong) {
+      EXPECT_EQ(loaded, nullptr) << printable(name);
+    }
+    releaseCharacters();
+    expectNothingOutsideTheDataDirectory("dialog name \"" + printable(name) + "\"");
+  }
+  for (const std::string& mission : hostileNames()) {
+    if (mission.empty()) continue;
+    KivSetCurrentMission(mission.c_str());
+    testing::internal::CaptureStdout();
+    KivCharacter* pablo = KivLoadDialog("pablo", dialog);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(pablo, nullptr) << "the dialog loads, without statistics: " << printable(mission);
+    releaseCharacters();
+    expectNothingOutsideTheDataDirectory("mission \"" + printable(mission) + "\" of a dialog load");
   }
 }
 
