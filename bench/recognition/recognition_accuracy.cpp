@@ -11,25 +11,14 @@
 #include "confidence.h"
 #include "pocketsphinx_decoder.h"
 #include "recognition_corpus.h"
+#include "support/speech.h"
 
 namespace {
 
 using kiv::engine::Hypothesis;
 
 // Texts are ISO 8859-1; the report is read on a UTF-8 terminal.
-std::string utf8(const std::string& latin1) {
-  std::string out;
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out.push_back(c);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return out;
-}
+std::string utf8(const std::string& latin1) { return kiv::test::latin1ToUtf8(latin1); }
 
 int percentOf(int part, int whole) { return whole == 0 ? 0 : part * 1000 / whole; }
 

@@ -1,9 +1,5 @@
 #include "recognition_corpus.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,8 +13,7 @@
 
 #include "audio_file_reader.h"
 #include "g2p_spanish.h"
-
-extern char** environ;
+#include "support/speech.h"
 
 namespace kiv::bench {
 namespace {
@@ -89,46 +84,11 @@ const std::vector<std::string> kStrangers = {
 
 constexpr std::uint32_t kRate = 16000;
 
-std::string utf8(const std::string& latin1) {
-  std::string out;
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out.push_back(c);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return out;
-}
-
-bool runProgram(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Speaks one utterance into dir and reads it back, with a quarter second of lead-in and a
 // third of a second of trailing silence.
 bool speak(const std::string& dir, std::size_t index, Utterance* u) {
   const std::string base = dir + "/u" + std::to_string(index);
-  {
-    std::ofstream text(base + ".txt", std::ios::binary);
-    text << utf8(u->text);
-  }
-  if (!runProgram({"espeak-ng", "-v", u->voice, "-s", std::to_string(u->wordsPerMinute), "-b", "1", "-w",
-                   base + ".wav", "-f", base + ".txt"})) {
-    return false;
-  }
+  if (!test::synthesizeSpanish(u->text, base + ".wav", u->voice, u->wordsPerMinute)) return false;
   audioin::AudioFileReader reader;
   if (reader.open(base + ".wav", kRate) != LHS_AUDIOIN_OK) return false;
   u->samples.assign(kRate / 4, 0);
