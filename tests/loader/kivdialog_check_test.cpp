@@ -120,6 +120,37 @@ TEST(KivdialogCheck, ReportsLimitsOfTheFileAsAWhole) {
   EXPECT_EQ(checkDialog("quiet.txt", "../maria").errorCount(), 1);
 }
 
+TEST(KivdialogCheck, ReportsTextsThatTheRecognitionGrammarsCannotTake) {
+  writeFile("words.txt",
+            "character maria\n"                                           // 1
+            "ci1 Hola (amiga):u1 u2 u3 u4 u5 u6:none:a1\n"                // 2 word list: a group
+            "u1 Son|30 euros:end:none:a1\n"                               // 3 a number in digits
+            "u2 S\xED, [claro]:end:none:a1\n"                             // 4 optional word
+            "u3 Mitad y/o todo // nada:end:none:a1\n"                     // 5 a comment opener
+            "u4 \xBFY t\xFA, [name]? Voy a la estaci\xF3n:end:none:a1\n"  // 6 clean
+            "u5 Uno (dos:end:none:a1\n"                                   // 7 left open
+            "c1 (Buenos d\xED"
+            "as):end:none:a1\n"       // 8 open in its first word
+            "u6 <tres>:c1:none:a1\n"  // 9 a rule reference
+            "a1 x.wav\n");
+  const kivdialog::CheckResult result = checkDialog("words.txt", "maria");
+  const Expected expected[] = {
+      {2, true, "holds '(', which recognition grammars read as an operator, so its word is never matched"},
+      {3, false, "the word '30' has no letter to pronounce, so the phrase can never be recognised"},
+      {4, true, "holds '[', which recognition grammars read as an operator, so the phrase is never matched"},
+      {5, true,
+       "holds '//', which recognition grammars read as an operator: the character's grammar will not"},
+      {7, true,
+       "holds '(', which recognition grammars read as an operator: the character's grammar will not"},
+      {8, true,
+       "holds '(', which recognition grammars read as an operator: the classroom word list will not"},
+      {9, true, "holds '<'"},
+  };
+  for (const Expected& e : expected)
+    EXPECT_TRUE(contains(result.diagnostics, e)) << e.words << "\n" << listing(result.diagnostics);
+  EXPECT_EQ(result.diagnostics.size(), std::size(expected)) << listing(result.diagnostics);
+}
+
 TEST(KivdialogEncoding, AnUnscrambledFileScramblesBackByteForByte) {
   const std::string scrambled = kiv::test::scrambled(std::string("1.10.00.00\n") + "character maria\n" +
                                                      "ci1 Hola:end:none:a1\n\nlast line without end");

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "content/label_list.h"
+#include "grammar/normalize_phrase_text.h"
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
 #include "kivApi/records.h"
@@ -16,6 +17,7 @@
 #include "loader/dialog_content.h"
 #include "loader/dialog_file.h"
 #include "loader/dialog_reader.h"
+#include "loader/name_placeholder.h"
 
 namespace kivdialog {
 namespace {
@@ -160,6 +162,7 @@ class RecordChecker : public kiv::loader::DialogBuildListener {
             " characters, more than " + std::to_string(most) + "; it is cut");
   }
   void checkPhrase(const DialogRecord& record, const RecordOutcome& outcome);
+  void checkGrammarWords(const char* text, bool learnerSays);
   void checkTarget(const DialogRecord& record, const RecordOutcome& outcome);
 
   std::string name_;
@@ -270,6 +273,7 @@ void RecordChecker::checkPhrase(const DialogRecord& record, const RecordOutcome&
   if (parts > KivPhrase::maxParts)
     error("the text has " + std::to_string(parts) + " parts, more than " +
           std::to_string(KivPhrase::maxParts) + "; the rest are dropped");
+  if (!synonym) checkGrammarWords(text, key[0] == 'u');
   if (synonym) {
     limit("audio label", record.fields[field::kSynonymAudio], lengthOf(record.fields[field::kSynonymAudio]),
           kLabelLimit);
@@ -297,6 +301,88 @@ void RecordChecker::checkPhrase(const DialogRecord& record, const RecordOutcome&
       error(std::to_string(count) + " " + list.what + ", more than " + std::to_string(KivPhrase::maxParts));
     else if (count != parts)
       warning("the text has " + counted(parts, "part") + " but " + std::to_string(count) + " " + list.what);
+  }
+}
+
+// What a recognition grammar makes of a text it takes as words: brackets group words or make
+// them optional, so the text heard is no longer the text written; an unmatched bracket, a
+// rule reference or a comment mark stops the grammar from compiling at all.
+struct GrammarFault {
+  std::string mark;  // empty: none
+  bool breaksCompile = false;
+};
+
+GrammarFault grammarFault(std::string_view text) {
+  GrammarFault fault;
+  std::string open;  // the brackets not yet closed
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool comment = c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*');
+    if (comment || c == '<' || c == '>') return {std::string(text.substr(i, comment ? 2 : 1)), true};
+    if (c != '(' && c != '[' && c != ')' && c != ']') continue;
+    if (fault.mark.empty()) fault.mark = std::string(1, c);
+    if (c == '(' || c == '[') {
+      open.push_back(c);
+    } else if (open.empty() || open.back() != (c == ')' ? '(' : '[')) {
+      return {std::string(1, c), true};
+    } else {
+      open.pop_back();
+    }
+  }
+  fault.breaksCompile = !open.empty();
+  return fault;
+}
+
+// A learner's phrase becomes a rule of the character's grammar, and each word of a
+// character's phrase a rule of the classroom word list, both as written once the punctuation
+// is removed (and the learner's name is in place of "[name]"). A word without a letter has no
+// pronunciation, so nobody can say it.
+void RecordChecker::checkGrammarWords(const char* text, bool learnerSays) {
+  std::string words = kiv::loader::replaceNamePlaceholder(withoutLineEnd(text).c_str(), "Name");
+  std::replace(words.begin(), words.end(), '|', ' ');
+  kiv::normalizePhraseText(words.data());
+  words.resize(std::strlen(words.c_str()));
+  std::vector<std::string_view> split;
+  for (std::size_t start = 0; start < words.size();) {
+    std::size_t end = words.find(' ', start);
+    if (end == std::string::npos) end = words.size();
+    if (end > start) split.emplace_back(words.data() + start, end - start);
+    start = end + 1;
+  }
+
+  GrammarFault fault;
+  if (learnerSays) {
+    fault = grammarFault(words);
+  } else {
+    for (std::string_view word : split) {
+      const GrammarFault found = grammarFault(word);
+      if (fault.mark.empty() || (found.breaksCompile && !fault.breaksCompile)) fault = found;
+    }
+  }
+  if (!fault.mark.empty()) {
+    const std::string what =
+        "the text holds " + quoted(fault.mark) + ", which recognition grammars read as an ";
+    if (fault.breaksCompile)
+      error(what + "operator: " + (learnerSays ? "the character's grammar" : "the classroom word list") +
+            " will not compile");
+    else
+      error(what + "operator, so " +
+            (learnerSays ? "the phrase is never matched when said"
+                         : "its word is never matched in the classroom"));
+    return;
+  }
+  const auto isLetter = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7);
+  };
+  for (std::string_view word : split) {
+    if (std::none_of(word.begin(), word.end(), isLetter)) {
+      warning("the word " + quoted(word) + " has no letter to pronounce, so " +
+              (learnerSays ? "the phrase can never be recognised" : "it cannot be drilled aloud") +
+              "; write numbers and signs as words");
+      return;
+    }
   }
 }
 
