@@ -24,4 +24,12 @@ class KivCharacter;
 // character stays as it is.
 KIVAPI_EXPORT KivCharacter* KivLoadDialog(const char* name, const char* path);
 
+// Destroys a loaded character that the library no longer holds, with every phrase, audio
+// clip and help entry of its tables: for a host that reloads its dialogs or shuts down. The
+// library lets go of its characters in KivUninitialize; the character must also not be the
+// current one (KivSetCharacter(nullptr) first) nor lend its clips or help entries to the
+// classroom word list (KivClearWordList first). Returns false and destroys nothing while any
+// of these holds, or for null.
+KIVAPI_EXPORT bool KivDestroyCharacter(KivCharacter* character);
+
 #endif

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <system_error>
-#include <unordered_set>
 
 #include "heard.h"
 #include "kivApi/kivApi.h"
@@ -58,29 +57,6 @@ std::string labelOwner(const char* label) {
   return hyphen == std::string::npos ? std::string() : text.substr(0, hyphen);
 }
 
-void collectPhrases(KivPhraseTable* table, std::unordered_set<KivPhrase*>* phrases) {
-  for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item))
-    phrases->insert(item->record);
-}
-
-// A loaded character with the records of its tables, which the host owns once the library
-// has forgotten the character (a phrase may stand in more than one table, so each goes once).
-void destroyCharacter(KivCharacter* character) {
-  std::unordered_set<KivPhrase*> phrases;
-  collectPhrases(character->getCharacterHash(), &phrases);
-  collectPhrases(character->getCharacterInitiatorHash(), &phrases);
-  collectPhrases(character->getCharacterErrorResponseHash(), &phrases);
-  collectPhrases(character->getPlayerHash(), &phrases);
-  collectPhrases(character->getPlayerInitiatorHash(), &phrases);
-  collectPhrases(character->getSynonymHash(), &phrases);
-  KivAudioTable* audio = character->getAudioHash();
-  for (KivAudioPItem* item = audio->First(); item != nullptr; item = audio->Next(item)) delete item->record;
-  KivHelpTable* help = character->getHelpHash();
-  for (KivHelpPItem* item = help->First(); item != nullptr; item = help->Next(item)) delete item->record;
-  for (KivPhrase* phrase : phrases) delete phrase;
-  delete character;
-}
-
 }  // namespace
 
 const char* verdictText(Verdict verdict) {
@@ -102,14 +78,14 @@ const char* verdictText(Verdict verdict) {
 Session::~Session() {
   KivSetCharacter(nullptr);
   KivDestroyVoiceRecognitionEngine();
-  // The loaded characters belong to the host: the library only forgets them. The word list
-  // points into their records, so it goes first.
+  // The loaded characters belong to the host: once the library has forgotten them (and the
+  // word list, which points into their records, is gone) they are destroyed.
   std::vector<KivCharacter*> loaded;
   loaded.reserve(static_cast<std::size_t>(KivGetCharacterCount()));
   for (int slot = 0; slot < KivGetCharacterCount(); ++slot) loaded.push_back(KivGetCharacter(slot));
   KivClearWordList();
   KivUninitialize();
-  for (KivCharacter* character : loaded) destroyCharacter(character);
+  for (KivCharacter* character : loaded) KivDestroyCharacter(character);
 }
 
 bool Session::openGame(const std::string& dir, std::string* error) {
