@@ -26,9 +26,9 @@ class KIVAPI_EXPORT KivHashTableItem {
   KivHashTableItem& operator=(const KivHashTableItem& other);
   virtual ~KivHashTableItem();
 
-  // Tables make and destroy items by the ten thousand: items of the typed tables' pointer
-  // item size come from a pool of equal blocks, other sizes from the global heap. The plain
-  // form throws std::bad_alloc when memory runs out, the nothrow form gives null.
+  // Tables make and destroy items by the ten thousand: items come from a pool of equal
+  // blocks of their size (very large items from the global heap). The plain form throws
+  // std::bad_alloc when memory runs out, the nothrow form gives null.
   static void* operator new(std::size_t size);
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
   static void* operator new(std::size_t, void* where) noexcept { return where; }

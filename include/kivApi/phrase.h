@@ -1,6 +1,9 @@
 #ifndef KIVAPI_PHRASE_H
 #define KIVAPI_PHRASE_H
 
+#include <cstddef>
+#include <new>
+
 #include "kivApi/export.h"
 
 // The kind of a phrase, read from the second letter of its code or key: i an initiator,
@@ -28,6 +31,14 @@ class KIVAPI_EXPORT KivPhrase {
   // Copies are deep: the copy shares no text with its source.
   KivPhrase(const KivPhrase& other);
   KivPhrase& operator=(const KivPhrase& other);
+  // Records are made by the thousand: their memory comes from the library's pool of equal
+  // blocks. new and delete work as for any class; the plain new throws std::bad_alloc when
+  // memory runs out, the nothrow form gives null.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void operator delete(void*, void*) noexcept {}
 
   // Text and parts. set splits at "|" (empty pieces dropped, each part trimmed of spaces)
   // and joins the parts with single spaces into the whole text. A null text is empty.

@@ -1,6 +1,9 @@
 #ifndef KIVAPI_RECORDS_H
 #define KIVAPI_RECORDS_H
 
+#include <cstddef>
+#include <new>
+
 #include "kivApi/export.h"
 
 // The small records of a dialog and of the word list. Each record owns its texts; getters
@@ -18,6 +21,14 @@ class KIVAPI_EXPORT KivAudio {
   ~KivAudio() = default;
   KivAudio(const KivAudio& other) = default;
   KivAudio& operator=(const KivAudio& other) = default;
+  // Records are made by the thousand: their memory comes from the library's pool of equal
+  // blocks. new and delete work as for any class; the plain new throws std::bad_alloc when
+  // memory runs out, the nothrow form gives null.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void operator delete(void*, void*) noexcept {}
 
   void setLabel(const char* text);
   const char* getLabel() const;
@@ -47,6 +58,14 @@ class KIVAPI_EXPORT KivHelp {
   // Copies are deep: the copy shares no text with its source.
   KivHelp(const KivHelp& other);
   KivHelp& operator=(const KivHelp& other);
+  // Records are made by the thousand: their memory comes from the library's pool of equal
+  // blocks. new and delete work as for any class; the plain new throws std::bad_alloc when
+  // memory runs out, the nothrow form gives null.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void* operator new(std::size_t, void* where) noexcept { return where; }
+  static void operator delete(void* block, std::size_t size) noexcept;
+  static void operator delete(void*, void*) noexcept {}
 
   void setLabel(const char* text);
   const char* getLabel() const;

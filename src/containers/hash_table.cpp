@@ -123,17 +123,17 @@ KivHashTableItem& KivHashTableItem::operator=(const KivHashTableItem& other) {
 KivHashTableItem::~KivHashTableItem() = default;
 
 void* KivHashTableItem::operator new(std::size_t size) {
-  void* block = kiv::containers::allocateItem(size);
+  void* block = kiv::containers::allocateBlock(size);
   if (block == nullptr) throw std::bad_alloc();
   return block;
 }
 
 void* KivHashTableItem::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return kiv::containers::allocateItem(size);
+  return kiv::containers::allocateBlock(size);
 }
 
 void KivHashTableItem::operator delete(void* block, std::size_t size) noexcept {
-  kiv::containers::releaseItem(block, size);
+  kiv::containers::releaseBlock(block, size);
 }
 
 // ---- construction ----

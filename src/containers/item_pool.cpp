@@ -5,10 +5,8 @@
 #include <mutex>
 #include <new>
 
-#include "kivApi/typed_tables.h"
-
-// Under AddressSanitizer every item comes from the global heap, so that a leaked or reused
-// item is still caught.
+// Under AddressSanitizer every block comes from the global heap, so that a leaked or reused
+// block is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 #define KIV_ITEM_POOL 0
 #elif defined(__has_feature)
@@ -22,24 +20,41 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = sizeof(KivPhrasePItem);
-static_assert(sizeof(KivAudioPItem) == kBlockSize && sizeof(KivHelpPItem) == kBlockSize &&
-                  sizeof(KivWordPItem) == kBlockSize && sizeof(KivModulePItem) == kBlockSize &&
-                  sizeof(KivProfilePItem) == kBlockSize,
-              "the pointer items share one block size");
-static_assert(kBlockSize % alignof(std::max_align_t) == 0, "blocks stay aligned one after the other");
-
 #if KIV_ITEM_POOL
 
 // How it works. Blocks live in slabs of 64 KiB, aligned to their size, so a block finds its
-// slab by masking its address. Each slab belongs to one thread's heap, which takes blocks
-// from its slabs and gives them back without any lock; a block freed by another thread goes
-// onto the slab's remote list (lock-free) and returns to the owner when it runs short.
-// Blocks are taken lowest address first, so a table's items lie together and in order
-// however often tables are filled and emptied, as fresh heap memory would. Slabs are kept for the life of the
-// process. When a thread ends its slabs go to a shared heap, guarded by one lock, which also serves threads
-// that are past their end (their remaining thread_local and static destructors).
+// slab by masking its address; each slab serves one size class. Each slab belongs to one
+// thread's heap, which takes blocks from its slabs and gives them back without any lock; a
+// block freed by another thread goes onto the slab's remote list (lock-free) and returns to
+// the owner when it runs short. Blocks are taken lowest address first, so the records and
+// items of a load lie together and in order however often they are made and freed, as fresh
+// heap memory would. Slabs are kept for the life of the process. When a thread ends its slabs
+// go to a shared heap, guarded by one lock, which also serves threads that are past their end
+// (their remaining thread_local and static destructors).
 constexpr std::size_t kSlabSize = 64 * 1024;
+constexpr std::size_t kMinBlock = 16;
+
+// Size classes: 16-byte steps to 256, 64-byte steps to 1024, 128-byte steps to 2048.
+constexpr int kFineClasses = 16;
+constexpr int kMediumClasses = 12;
+constexpr int kCoarseClasses = 8;
+constexpr int kClassCount = kFineClasses + kMediumClasses + kCoarseClasses;
+
+constexpr int classOf(std::size_t size) {
+  if (size <= 256) return size == 0 ? 0 : static_cast<int>((size + 15) / 16) - 1;
+  if (size <= 1024) return kFineClasses + static_cast<int>((size - 256 + 63) / 64) - 1;
+  return kFineClasses + kMediumClasses + static_cast<int>((size - 1024 + 127) / 128) - 1;
+}
+
+constexpr std::size_t blockSizeOf(int sizeClass) {
+  if (sizeClass < kFineClasses) return static_cast<std::size_t>(sizeClass + 1) * 16;
+  if (sizeClass < kFineClasses + kMediumClasses)
+    return 256 + static_cast<std::size_t>(sizeClass - kFineClasses + 1) * 64;
+  return 1024 + static_cast<std::size_t>(sizeClass - kFineClasses - kMediumClasses + 1) * 128;
+}
+
+static_assert(classOf(kiv::containers::kMaxPooledBlock) == kClassCount - 1, "the last class ends the pool");
+static_assert(blockSizeOf(classOf(100)) >= 100 && blockSizeOf(classOf(1592)) >= 1592, "classes hold their sizes");
 
 struct FreeBlock {
   FreeBlock* next;
@@ -47,44 +62,49 @@ struct FreeBlock {
 
 struct Heap;
 
-constexpr std::size_t kBitWords = 10;  // enough for the blocks of one slab, checked below
+constexpr std::size_t kBitWords = 64;  // enough for the blocks of one slab, checked below
 
 struct Slab {
   std::atomic<Heap*> owner{nullptr};            // the heap that takes and gives back blocks directly
   std::atomic<FreeBlock*> remoteFree{nullptr};  // blocks freed by other threads
-  Slab* next = nullptr;                         // in the owner's list
-  std::size_t firstWord = 0;                    // no free block lies below this word of freeBits
-  // One bit a block, set while it is free. Blocks are taken lowest address first, so a
-  // table filled after others were emptied still gets its items in address order.
+  Slab* next = nullptr;                         // in the owner's list of this size class
+  std::uint32_t blockSize = 0;
+  std::uint32_t words = 0;      // the words of freeBits in use
+  std::uint32_t firstWord = 0;  // no free block lies below this word of freeBits
+  // A block's number is its offset divided by the block size: the offset shifted right by
+  // the size's power of two, times the inverse of its odd part (exact for multiples).
+  std::uint32_t indexShift = 0;
+  std::uint32_t indexInverse = 0;
+  // One bit a block, set while it is free. Blocks are taken lowest address first.
   std::uint64_t freeBits[kBitWords] = {};
 };
 
-constexpr std::size_t kFirstBlockOffset = (sizeof(Slab) + kBlockSize - 1) / kBlockSize * kBlockSize;
-constexpr std::size_t kBlocksPerSlab = (kSlabSize - kFirstBlockOffset) / kBlockSize;
-static_assert(kBlocksPerSlab >= 64 && kBlocksPerSlab <= kBitWords * 64, "one bit for each block of a slab");
+constexpr std::size_t kFirstBlockOffset = (sizeof(Slab) + 63) / 64 * 64;
+static_assert((kSlabSize - kFirstBlockOffset) / kMinBlock <= kBitWords * 64, "one bit for each block of a slab");
+static_assert(kFirstBlockOffset % alignof(std::max_align_t) == 0, "blocks are aligned");
 
 Slab* slabOf(void* block) {
   auto* bytes = static_cast<unsigned char*>(block);
   return reinterpret_cast<Slab*>(bytes - (reinterpret_cast<std::uintptr_t>(block) & (kSlabSize - 1)));
 }
 
-std::size_t blockIndex(const Slab* slab, const void* block) {
-  return (static_cast<const unsigned char*>(block) - reinterpret_cast<const unsigned char*>(slab) -
-          kFirstBlockOffset) /
-         kBlockSize;
+std::uint32_t blockIndex(const Slab* slab, const void* block) {
+  const auto offset = static_cast<std::uint32_t>(static_cast<const unsigned char*>(block) -
+                                                 reinterpret_cast<const unsigned char*>(slab) - kFirstBlockOffset);
+  return (offset >> slab->indexShift) * slab->indexInverse;
 }
 
 void markFree(Slab* slab, const void* block) {
-  const std::size_t index = blockIndex(slab, block);
-  const std::size_t word = index / 64;
+  const std::uint32_t index = blockIndex(slab, block);
+  const std::uint32_t word = index / 64;
   slab->freeBits[word] |= std::uint64_t{1} << (index % 64);
   if (word < slab->firstWord) slab->firstWord = word;
 }
 
 struct Heap {
-  Slab* current;  // where blocks are taken from
-  Slab* slabs;    // every slab of this heap
-  bool ended;     // the thread's end has passed: use the shared heap
+  Slab* current[kClassCount];  // where blocks of each class are taken from
+  Slab* slabs[kClassCount];    // every slab of this heap, by class
+  bool ended;                  // the thread's end has passed: use the shared heap
 };
 
 // Takes back every block that other threads freed in the slab.
@@ -98,50 +118,62 @@ void collectRemote(Slab* slab) {
 }
 
 void* popFrom(Slab* slab) {
-  for (std::size_t word = slab->firstWord; word < kBitWords; ++word) {
+  for (std::uint32_t word = slab->firstWord; word < slab->words; ++word) {
     const std::uint64_t bits = slab->freeBits[word];
     if (bits == 0) continue;
     slab->firstWord = word;
     slab->freeBits[word] = bits & (bits - 1);
     const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-    return reinterpret_cast<unsigned char*>(slab) + kFirstBlockOffset + index * kBlockSize;
+    return reinterpret_cast<unsigned char*>(slab) + kFirstBlockOffset + index * slab->blockSize;
   }
-  slab->firstWord = kBitWords;
+  slab->firstWord = slab->words;
   return nullptr;
 }
 
 std::atomic<std::size_t> g_slabCount{0};
 
-Slab* newSlab(Heap* heap) {
+Slab* newSlab(Heap* heap, int sizeClass) {
   void* memory = ::operator new (kSlabSize, std::align_val_t{kSlabSize}, std::nothrow);
   if (memory == nullptr) return nullptr;
   g_slabCount.fetch_add(1, std::memory_order_relaxed);
   auto* slab = new (memory) Slab;
   slab->owner.store(heap, std::memory_order_relaxed);
-  for (std::size_t word = 0; word < kBitWords; ++word) {
-    const std::size_t blocks = kBlocksPerSlab > word * 64 ? kBlocksPerSlab - word * 64 : 0;
-    slab->freeBits[word] = blocks >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << blocks) - 1;
+  const std::size_t blockSize = blockSizeOf(sizeClass);
+  const std::size_t blocks = (kSlabSize - kFirstBlockOffset) / blockSize;
+  slab->blockSize = static_cast<std::uint32_t>(blockSize);
+  slab->words = static_cast<std::uint32_t>((blocks + 63) / 64);
+  std::uint32_t odd = slab->blockSize;
+  while ((odd & 1U) == 0) {
+    odd >>= 1;
+    ++slab->indexShift;
   }
-  slab->next = heap->slabs;
-  heap->slabs = slab;
+  std::uint32_t inverse = odd;  // Newton's iteration doubles the correct low bits each step
+  for (int step = 0; step < 5; ++step) inverse *= 2U - odd * inverse;
+  slab->indexInverse = inverse;
+  for (std::size_t word = 0; word < slab->words; ++word) {
+    const std::size_t left = blocks - word * 64;
+    slab->freeBits[word] = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+  }
+  slab->next = heap->slabs[sizeClass];
+  heap->slabs[sizeClass] = slab;
   return slab;
 }
 
-void* allocateFrom(Heap* heap) {
-  if (heap->current != nullptr) {
-    if (void* block = popFrom(heap->current)) return block;
+void* allocateFrom(Heap* heap, int sizeClass) {
+  if (Slab* current = heap->current[sizeClass]) {
+    if (void* block = popFrom(current)) return block;
   }
   // The current slab is used up: look for room in the others, then make a new one.
-  for (Slab* slab = heap->slabs; slab != nullptr; slab = slab->next) {
+  for (Slab* slab = heap->slabs[sizeClass]; slab != nullptr; slab = slab->next) {
     collectRemote(slab);
     if (void* block = popFrom(slab)) {
-      heap->current = slab;
+      heap->current[sizeClass] = slab;
       return block;
     }
   }
-  Slab* slab = newSlab(heap);
+  Slab* slab = newSlab(heap, sizeClass);
   if (slab == nullptr) return nullptr;
-  heap->current = slab;
+  heap->current[sizeClass] = slab;
   return popFrom(slab);
 }
 
@@ -162,17 +194,18 @@ void releaseTo(Heap* heap, void* memory) {
 // The heap of ended threads' slabs, used under its lock.
 struct SharedHeap {
   std::mutex lock;
-  Heap heap{nullptr, nullptr, false};
+  Heap heap{};
   std::size_t slabCount = 0;
 };
 
 SharedHeap& sharedHeap() {
-  static auto* shared = new SharedHeap;  // never destroyed: items may outlive every static
+  static auto* shared = new SharedHeap;  // never destroyed: blocks may outlive every static
   return *shared;
 }
 
 // Trivially destructible, so that it can still be read after the thread's end.
-thread_local Heap t_heap = {nullptr, nullptr, false};
+thread_local Heap t_heap = {};
+thread_local bool t_retiring = false;  // the hand-over below is arranged
 
 // Hands the ending thread's slabs to the shared heap.
 struct HeapRetirement {
@@ -182,34 +215,38 @@ struct HeapRetirement {
   ~HeapRetirement() {
     Heap& heap = t_heap;
     heap.ended = true;
-    if (heap.slabs == nullptr) return;
     SharedHeap& shared = sharedHeap();
     const std::lock_guard<std::mutex> guard(shared.lock);
-    Slab* slab = heap.slabs;
-    while (slab != nullptr) {
-      Slab* following = slab->next;
-      slab->owner.store(&shared.heap, std::memory_order_relaxed);
-      slab->next = shared.heap.slabs;
-      shared.heap.slabs = slab;
-      ++shared.slabCount;
-      slab = following;
+    for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
+      Slab* slab = heap.slabs[sizeClass];
+      while (slab != nullptr) {
+        Slab* following = slab->next;
+        slab->owner.store(&shared.heap, std::memory_order_relaxed);
+        slab->next = shared.heap.slabs[sizeClass];
+        shared.heap.slabs[sizeClass] = slab;
+        ++shared.slabCount;
+        slab = following;
+      }
+      heap.slabs[sizeClass] = nullptr;
+      heap.current[sizeClass] = nullptr;
     }
-    heap.slabs = nullptr;
-    heap.current = nullptr;
   }
 };
 
 thread_local HeapRetirement t_retirement;
 
-void* takeBlock() {
+void* takeBlock(int sizeClass) {
   Heap& heap = t_heap;
   if (!heap.ended) {
-    if (heap.slabs == nullptr) static_cast<void>(&t_retirement);  // arranges the hand-over
-    return allocateFrom(&heap);
+    if (!t_retiring) {
+      t_retiring = true;
+      static_cast<void>(&t_retirement);  // arranges the hand-over
+    }
+    return allocateFrom(&heap, sizeClass);
   }
   SharedHeap& shared = sharedHeap();
   const std::lock_guard<std::mutex> guard(shared.lock);
-  return allocateFrom(&shared.heap);
+  return allocateFrom(&shared.heap, sizeClass);
 }
 
 void putBlock(void* block) {
@@ -229,8 +266,6 @@ void putBlock(void* block) {
 
 namespace kiv::containers {
 
-std::size_t pooledItemSize() noexcept { return kBlockSize; }
-
 PoolCounts poolCounts() noexcept {
 #if KIV_ITEM_POOL
   SharedHeap& shared = sharedHeap();
@@ -241,17 +276,17 @@ PoolCounts poolCounts() noexcept {
 #endif
 }
 
-void* allocateItem(std::size_t size) noexcept {
+void* allocateBlock(std::size_t size) noexcept {
 #if KIV_ITEM_POOL
-  if (size == kBlockSize) return takeBlock();
+  if (size <= kMaxPooledBlock) return takeBlock(classOf(size));
 #endif
   return ::operator new(size, std::nothrow);
 }
 
-void releaseItem(void* block, std::size_t size) noexcept {
+void releaseBlock(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
 #if KIV_ITEM_POOL
-  if (size == kBlockSize) {
+  if (size <= kMaxPooledBlock) {
     putBlock(block);
     return;
   }

@@ -1,9 +1,16 @@
 // An audio clip of a character: its label and sound file name, both fixed buffers.
+#include "content/record_memory.h"
 #include "content/record_text.h"
 #include "kivApi/records.h"
 
 using kiv::content::copyBounded;
 using kiv::content::viewOf;
+
+void* KivAudio::operator new(std::size_t size) { return kiv::content::allocateRecord(size); }
+void* KivAudio::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+  return kiv::content::allocateRecord(size, tag);
+}
+void KivAudio::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
 
 void KivAudio::setLabel(const char* value) {
   if (value) copyBounded(label, sizeof label, value);

@@ -4,6 +4,7 @@
 
 #include "content/label_list.h"
 #include "content/record_scores.h"
+#include "content/record_memory.h"
 #include "content/record_text.h"
 #include "content/text_block.h"
 #include "kivApi/records.h"
@@ -16,6 +17,12 @@ using kiv::content::viewOf;
 KivHelp::KivHelp() = default;
 
 KivHelp::~KivHelp() { releaseTexts(); }
+
+void* KivHelp::operator new(std::size_t size) { return kiv::content::allocateRecord(size); }
+void* KivHelp::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+  return kiv::content::allocateRecord(size, tag);
+}
+void KivHelp::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
 
 KivHelp::KivHelp(const KivHelp& other) { copyFrom(other); }
 

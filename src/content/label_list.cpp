@@ -83,8 +83,27 @@ int scanResponseCodes(const char* codes, int capacity, Found found) {
   return n;
 }
 
+// The single-text readers hand out texts of the global heap (their callers free them).
+char* heapCopy(std::string_view first, std::string_view second = {}, char separator = '\0') {
+  const std::size_t size = first.size() + (separator != '\0' ? 1 : 0) + second.size();
+  auto* copy = static_cast<char*>(std::malloc(size + 1));
+  if (copy == nullptr) return nullptr;
+  char* at = copy;
+  if (!first.empty()) std::memcpy(at, first.data(), first.size());
+  at += first.size();
+  if (separator != '\0') *at++ = separator;
+  if (!second.empty()) std::memcpy(at, second.data(), second.size());
+  copy[size] = '\0';
+  return copy;
+}
+
+void heapReplace(char*& slot, char* text) {
+  std::free(slot);
+  slot = text;
+}
+
 void releaseFrom(char** slots, int n, int capacity) {
-  for (int i = n; i < capacity; ++i) releaseText(slots[i]);
+  for (int i = n; i < capacity; ++i) heapReplace(slots[i], nullptr);
 }
 
 }  // namespace
@@ -92,7 +111,7 @@ void releaseFrom(char** slots, int n, int capacity) {
 int readLabelList(const char* text, char kind, bool acceptNone, char** labels, int capacity, int maxLength) {
   const int n =
       scanLabelList(text, kind, acceptNone, capacity, [&](int i, std::string_view entry, bool lower) {
-        replaceText(labels[i], cutTo(entry, maxLength));
+        heapReplace(labels[i], heapCopy(cutTo(entry, maxLength)));
         if (lower) lowerInPlace(labels[i]);
       });
   releaseFrom(labels, n, capacity);
@@ -102,16 +121,15 @@ int readLabelList(const char* text, char kind, bool acceptNone, char** labels, i
 int readResponseCodes(const char* codes, const char* prefix, char** responses, int capacity, int maxLength) {
   const int n = scanResponseCodes(codes, capacity, [&](int i, std::string_view code, bool prefixed) {
     if (!prefixed) {
-      replaceText(responses[i], cutTo(code, maxLength));
+      heapReplace(responses[i], heapCopy(cutTo(code, maxLength)));
       return;
     }
-    char* response = joinText(viewOf(prefix), '-', code);
+    char* response = heapCopy(viewOf(prefix), code, '-');
     if (response && maxLength >= 0 && std::strlen(response) > static_cast<std::size_t>(maxLength)) {
       response[maxLength] = '\0';
     }
     lowerInPlace(response);
-    releaseText(responses[i]);
-    responses[i] = response;
+    heapReplace(responses[i], response);
   });
   releaseFrom(responses, n, capacity);
   return n;
@@ -149,7 +167,7 @@ int readResponseBlock(const char* codes, const char* prefix, char** responses, i
   if (n > 0) {
     std::size_t size = 0;
     for (int i = 0; i < n; ++i) size += storedLength(found[i]) + 1;
-    block = static_cast<char*>(std::malloc(size));
+    block = allocateText(size);
   }
   char* at = block;
   for (int i = 0; i < capacity; ++i) {
@@ -172,7 +190,7 @@ int readResponseBlock(const char* codes, const char* prefix, char** responses, i
     at[length] = '\0';
     at += length + 1;
   }
-  std::free(old);
+  freeText(old);
   return n;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "content/record_scores.h"
+#include "content/record_memory.h"
 #include "content/record_text.h"
 #include "content/text_block.h"
 #include "kivApi/phrase.h"
@@ -23,6 +24,12 @@ using kiv::content::viewOf;
 KivPhrase::KivPhrase() = default;
 
 KivPhrase::~KivPhrase() { releaseTexts(); }
+
+void* KivPhrase::operator new(std::size_t size) { return kiv::content::allocateRecord(size); }
+void* KivPhrase::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+  return kiv::content::allocateRecord(size, tag);
+}
+void KivPhrase::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
 
 KivPhrase::KivPhrase(const KivPhrase& other) { copyFrom(other); }
 

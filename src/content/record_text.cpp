@@ -1,12 +1,39 @@
 #include "content/record_text.h"
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
+#include "containers/item_pool.h"
+
 namespace kiv::content {
+namespace {
+
+// A text's block starts with its size, which the pool needs to take it back; the text
+// follows, aligned as the block is.
+constexpr std::size_t kTextHeader = alignof(std::max_align_t) > 8 ? 16 : 8;
+
+}  // namespace
+
+char* allocateText(std::size_t size) {
+  if (size > SIZE_MAX - kTextHeader) return nullptr;
+  const std::size_t total = size + kTextHeader;
+  auto* block = static_cast<unsigned char*>(kiv::containers::allocateBlock(total));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &total, sizeof total);
+  return reinterpret_cast<char*>(block + kTextHeader);
+}
+
+void freeText(char* text) {
+  if (text == nullptr) return;
+  unsigned char* block = reinterpret_cast<unsigned char*>(text) - kTextHeader;
+  std::size_t total = 0;
+  std::memcpy(&total, block, sizeof total);
+  kiv::containers::releaseBlock(block, total);
+}
 
 char* copyText(std::string_view text) {
-  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  auto* copy = allocateText(text.size() + 1);
   if (!copy) return nullptr;
   if (!text.empty()) std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
@@ -14,7 +41,7 @@ char* copyText(std::string_view text) {
 }
 
 char* joinText(std::string_view first, char separator, std::string_view second) {
-  auto* joined = static_cast<char*>(std::malloc(first.size() + 1 + second.size() + 1));
+  auto* joined = allocateText(first.size() + 1 + second.size() + 1);
   if (!joined) return nullptr;
   if (!first.empty()) std::memcpy(joined, first.data(), first.size());
   joined[first.size()] = separator;
@@ -25,18 +52,18 @@ char* joinText(std::string_view first, char separator, std::string_view second) 
 
 void replaceText(char*& field, const char* text) {
   char* copy = text ? copyText(text) : nullptr;
-  std::free(field);
+  freeText(field);
   field = copy;
 }
 
 void replaceText(char*& field, std::string_view text) {
   char* copy = copyText(text);
-  std::free(field);
+  freeText(field);
   field = copy;
 }
 
 void releaseText(char*& field) {
-  std::free(field);
+  freeText(field);
   field = nullptr;
 }
 

@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <string_view>
 
-// The texts of the content records: allocated texts owned by a record (malloc'd, released
-// with free) and fixed buffers filled by bounded copies. Allocation failure gives null,
-// never an exception.
+// The texts of the content records: allocated texts owned by a record and fixed buffers
+// filled by bounded copies. Allocation failure gives null, never an exception.
 namespace kiv::content {
+
+// Memory for a record's owned texts: size bytes (the terminator included), from the pool of
+// blocks that the records and table items come from. Released with freeText only.
+char* allocateText(std::size_t size);
+void freeText(char* text);
 
 // A view of a text that may be null (then empty).
 inline std::string_view viewOf(const char* text) {

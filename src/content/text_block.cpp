@@ -37,7 +37,7 @@ bool storeBlock(const BlockEntry* entries, int count, char** slots, int capacity
   if (count > 0) {
     std::size_t size = 0;
     for (int i = 0; i < count; ++i) size += entries[i].length + 1;
-    block = static_cast<char*>(std::malloc(size));
+    block = allocateText(size);
     if (block != nullptr) {
       char* at = block;
       for (int i = 0; i < count; ++i) {
@@ -48,13 +48,13 @@ bool storeBlock(const BlockEntry* entries, int count, char** slots, int capacity
   }
   const bool stored = count == 0 || block != nullptr;
   nullFrom(slots, stored ? count : 0, capacity);
-  std::free(old);
+  freeText(old);
   return stored;
 }
 
 void releaseBlock(char** slots, int capacity) {
   if (capacity <= 0) return;
-  std::free(slots[0]);
+  freeText(slots[0]);
   nullFrom(slots, 0, capacity);
 }
 
@@ -74,12 +74,12 @@ bool storeWholeAndParts(const BlockEntry* pieces, int count, WholeText form, cha
   for (int i = 0; i < count; ++i) partsSize += pieces[i].length + 1;
   // The joined text: every part and a space between each two.
   const std::size_t joinedSize = partsSize > 0 ? partsSize : 1;
-  char* block = static_cast<char*>(std::malloc(joinedSize + partsSize));
+  char* block = allocateText(joinedSize + partsSize);
   char* old = whole;
   if (block == nullptr) {
     whole = nullptr;
     nullFrom(parts, 0, capacity);
-    std::free(old);
+    freeText(old);
     return false;
   }
   char* at = block + joinedSize;
@@ -103,7 +103,7 @@ bool storeWholeAndParts(const BlockEntry* pieces, int count, WholeText form, cha
     block[trimmed.size()] = '\0';
   }
   whole = block;
-  std::free(old);
+  freeText(old);
   return true;
 }
 
