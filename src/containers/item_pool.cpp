@@ -235,7 +235,7 @@ struct HeapRetirement {
 
 thread_local HeapRetirement t_retirement;
 
-void* takeBlock(int sizeClass) {
+void* takeBlockFromAnySlab(int sizeClass) {
   Heap& heap = t_heap;
   if (!heap.ended) {
     if (!t_retiring) {
@@ -247,6 +247,24 @@ void* takeBlock(int sizeClass) {
   SharedHeap& shared = sharedHeap();
   const std::lock_guard<std::mutex> guard(shared.lock);
   return allocateFrom(&shared.heap, sizeClass);
+}
+
+// The usual case inline: the current slab of the class has a free block where the last one
+// was taken. (An ended thread's heap has no current slabs.)
+inline void* takeBlock(int sizeClass) {
+  Slab* slab = t_heap.current[sizeClass];
+  if (slab != nullptr) {
+    const std::uint32_t word = slab->firstWord;
+    if (word < slab->words) {
+      const std::uint64_t bits = slab->freeBits[word];
+      if (bits != 0) {
+        slab->freeBits[word] = bits & (bits - 1);
+        const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+        return reinterpret_cast<unsigned char*>(slab) + kFirstBlockOffset + index * slab->blockSize;
+      }
+    }
+  }
+  return takeBlockFromAnySlab(sizeClass);
 }
 
 void putBlock(void* block) {

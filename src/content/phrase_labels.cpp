@@ -5,8 +5,7 @@
 #include "content/text_block.h"
 #include "kivApi/phrase.h"
 
-using kiv::content::copyBounded;
-using kiv::content::lowerInPlace;
+using kiv::content::copyBoundedLowered;
 using kiv::content::viewOf;
 
 KivPhraseType phraseTypeOfLabel(const char* code) {
@@ -23,8 +22,7 @@ KivPhraseType phraseTypeOfLabel(const char* code) {
 
 void KivPhrase::setLabel(char* value) {
   if (!value) return;
-  copyBounded(label, sizeof label, value);
-  lowerInPlace(label);
+  copyBoundedLowered(label, sizeof label, value);
 }
 
 const char* KivPhrase::getLabel() const { return label; }
@@ -49,8 +47,7 @@ void KivPhrase::setSpeakerType(char* code) {
 
 void KivPhrase::setAudio(char* value) {
   if (!value) return;
-  copyBounded(audio, sizeof audio, value);
-  lowerInPlace(audio);
+  copyBoundedLowered(audio, sizeof audio, value);
 }
 
 char* KivPhrase::getAudio() { return audio; }

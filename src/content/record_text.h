@@ -33,6 +33,8 @@ void releaseText(char*& field);
 void copyBounded(char* buffer, std::size_t size, std::string_view text);
 // The same for a terminated text, read no further than what fits (null copies as empty).
 void copyBounded(char* buffer, std::size_t size, const char* text);
+// The same with the copy's letters lowered.
+void copyBoundedLowered(char* buffer, std::size_t size, const char* text);
 
 // Letter case folded by the ASCII rule, without locale. (Inline: the label readers call
 // them for every character.)

@@ -21,8 +21,10 @@ char* put(char* to, std::string_view text, bool lower) {
   return to;
 }
 
+// The slots of a list are its used ones and then nulls, so the nulling stops at the first
+// null: a list of 32 slots with three labels costs three writes, not 32.
 void nullFrom(char** slots, int from, int capacity) {
-  for (int i = from; i < capacity; ++i) slots[i] = nullptr;
+  for (int i = from; i < capacity && slots[i] != nullptr; ++i) slots[i] = nullptr;
 }
 
 // The most parts a whole text is formed from, with the whole text itself.

@@ -50,13 +50,11 @@ const char* phraseTextOf(const char* field, const KivProfile* profile, std::stri
 }  // namespace
 
 void formPhraseLabel(const char* prefix, const char* key, char (&label)[KivPhrase::labelSize]) {
+  constexpr std::size_t kMaxLength = sizeof label - 1;
   std::size_t used = 0;
-  auto append = [&](const char* text) {
-    for (; text != nullptr && *text != '\0' && used + 1 < sizeof label; ++text) label[used++] = *text;
-  };
-  append(prefix);
-  append("-");
-  append(key);
+  for (; prefix != nullptr && prefix[used] != '\0' && used < kMaxLength; ++used) label[used] = prefix[used];
+  if (used < kMaxLength) label[used++] = '-';
+  for (std::size_t k = 0; key != nullptr && key[k] != '\0' && used < kMaxLength; ++k) label[used++] = key[k];
   label[used] = '\0';
 }
 
@@ -66,6 +64,10 @@ DialogBuilder::DialogBuilder(KivCharacter* character, const char* name, const Ki
   // The name is known before the first record, so that phrases met before the character
   // record get their full labels too.
   kiv::copyText(labelPrefix_, name);
+  for (std::size_t i = 0; i < sizeof labelPrefix_; ++i) {
+    const char c = labelPrefix_[i];
+    lowerPrefix_[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
   character_->setName(labelPrefix_);
   goals_.reserve(kMaxGoalsPerFile);
 }
@@ -189,15 +191,13 @@ KivPhrase* DialogBuilder::findTarget(const char* keyword) {
   char key[KivPhrase::labelSize];
   KivPhrase::KivSpeaker speaker = KivPhrase::KivSpeaker::Character;
   if (!deriveTargetKey(keyword, key, sizeof key, &speaker)) return nullptr;
+  // Labels are stored in lower case; the key is lowered already, the prefix once per file.
   char label[KivPhrase::labelSize];
   if (speaker == KivPhrase::KivSpeaker::Synonym) {
     kiv::copyText(label, key);
   } else {
-    formPhraseLabel(labelPrefix_, key, label);
+    formPhraseLabel(lowerPrefix_, key, label);
   }
-  // Labels are stored in lower case.
-  for (char* c = label; *c != '\0'; ++c)
-    if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
   switch (speaker) {
     case KivPhrase::KivSpeaker::Character:
       return character_->getCharacterPhrase(label);

@@ -85,6 +85,7 @@ class DialogBuilder {
   DialogBuildListener* listener_;
   DialogRecordScanner scanner_;
   char labelPrefix_[kLabelPrefixSize] = {};
+  char lowerPrefix_[kLabelPrefixSize] = {};  // the prefix lowercased, as target labels need it
   std::vector<KivPhrase*> goals_;
   // Every record this builder put into a table, displaced or not.
   std::vector<KivPhrase*> phrases_;

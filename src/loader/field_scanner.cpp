@@ -2,21 +2,27 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kiv::loader {
 namespace {
 
 // For each separator set: a flag for every byte that is a separator (the terminator is in no
 // set), a flag for every byte that ends a field (the separators and the terminator), and
-// the set as a text for strcspn.
+// the set's characters (up to three, the first repeated to fill) for the wide search.
 struct SeparatorTable {
   bool member[256] = {};
   bool stop[256] = {};
-  const char* set;
-  constexpr explicit SeparatorTable(const char* characters) : set(characters) {
+  char characters[3] = {};
+  constexpr explicit SeparatorTable(const char* set) {
     stop[0] = true;
-    for (; *characters != '\0'; ++characters) {
-      member[static_cast<unsigned char>(*characters)] = true;
-      stop[static_cast<unsigned char>(*characters)] = true;
+    for (int i = 0; i < 3; ++i) characters[i] = set[0];
+    for (int i = 0; set[i] != '\0'; ++i) {
+      member[static_cast<unsigned char>(set[i])] = true;
+      stop[static_cast<unsigned char>(set[i])] = true;
+      characters[i] = set[i];
     }
   }
 };
@@ -28,23 +34,33 @@ constexpr SeparatorTable kTables[] = {
 
 const SeparatorTable& tableOf(Separators separators) { return kTables[static_cast<int>(separators)]; }
 
-// Most fields (keys, labels, codes) end within a few bytes and are walked byte by byte;
-// past this the rest of a longer field is searched with strcspn, many bytes a step.
-constexpr int kShortField = 16;
-
-// Where the field that starts at `at` ends: its first separator or the terminator. No byte
-// after the terminator is read.
-unsigned char* fieldEnd(unsigned char* at, const SeparatorTable& table) {
-  for (int n = 0; n < kShortField; n += 4, at += 4) {
-    if (table.stop[at[0]]) return at;
-    if (table.stop[at[1]]) return at + 1;
-    if (table.stop[at[2]]) return at + 2;
-    if (table.stop[at[3]]) return at + 3;
+// Where the field that starts at `at` ends: its first separator, or the record's end. The
+// bytes up to the end hold no terminator; none after it is read. Sixteen bytes a step where
+// the processor has the instructions for it (every x86-64 does), then byte by byte.
+unsigned char* fieldEnd(unsigned char* at, const unsigned char* end, const SeparatorTable& table) {
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(table.characters[0]);
+  const __m128i second = _mm_set1_epi8(table.characters[1]);
+  const __m128i third = _mm_set1_epi8(table.characters[2]);
+  while (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)),
+                                      _mm_cmpeq_epi8(bytes, third));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
+    at += 16;
   }
-  return at + std::strcspn(reinterpret_cast<char*>(at), table.set);
+#else
+  static_cast<void>(end);
+#endif
+  while (!table.stop[*at]) ++at;
+  return at;
 }
 
 }  // namespace
+
+FieldScanner::FieldScanner(char* record)
+    : position_(record), end_(record != nullptr ? record + std::strlen(record) : nullptr) {}
 
 char* FieldScanner::take(Separators separators) {
   const SeparatorTable& table = tableOf(separators);
@@ -55,7 +71,7 @@ char* FieldScanner::take(Separators separators) {
     return nullptr;
   }
   char* field = reinterpret_cast<char*>(at);
-  at = fieldEnd(at, table);
+  at = fieldEnd(at, reinterpret_cast<const unsigned char*>(end_), table);
   if (*at != '\0') *at++ = '\0';
   position_ = reinterpret_cast<char*>(at);
   return field;
@@ -64,7 +80,7 @@ char* FieldScanner::take(Separators separators) {
 char* FieldScanner::takeRest() {
   if (*position_ == '\0') return nullptr;
   char* rest = position_;
-  position_ += std::strlen(position_);
+  position_ = end_;
   return rest;
 }
 

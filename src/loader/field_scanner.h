@@ -20,7 +20,7 @@ enum class Separators : int {
 // after that. The record is a terminated text owned by the caller; fields point into it.
 class FieldScanner {
  public:
-  explicit FieldScanner(char* record) : position_(record) {}
+  explicit FieldScanner(char* record);
 
   char* take(Separators separators);
   // All that remains, skipping nothing; null when nothing remains.
@@ -30,6 +30,7 @@ class FieldScanner {
 
  private:
   char* position_;
+  char* end_;  // the record's terminator: no terminator lies before it
 };
 
 }  // namespace kiv::loader
