@@ -1,9 +1,15 @@
 // Loading a large dialog (5,000 phrase records with their translations, phonetic spellings,
 // audio clips and help entries) against the baseline of reading the same file line by line
 // with fgets. Goal: parsing and filling the character at most 3x the raw line read.
+//
+// The *AgainstFgets benchmarks time the baseline and the load one after the other in every
+// iteration and report the median of the per-iteration ratios ("x_fgets"), so that a machine
+// busy with other work slows both alike; the plain benchmarks give each on its own.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,18 +109,64 @@ Workspace& workspace() {
 }
 
 // Baseline: every line of the file into a record-sized buffer.
+long readLinesWithFgets(char* buffer) {
+  std::FILE* in = std::fopen(kDialog, "r");
+  long lines = 0;
+  while (std::fgets(buffer, kiv::loader::kDialogRecordCapacity, in) != nullptr) ++lines;
+  std::fclose(in);
+  return lines;
+}
+
 void BM_ReadLinesWithFgets(benchmark::State& state) {
   workspace();
   std::unique_ptr<char[]> buffer(new char[kiv::loader::kDialogRecordCapacity]);
-  for (auto _ : state) {
-    std::FILE* in = std::fopen(kDialog, "r");
-    long lines = 0;
-    while (std::fgets(buffer.get(), kiv::loader::kDialogRecordCapacity, in) != nullptr) ++lines;
-    std::fclose(in);
-    benchmark::DoNotOptimize(lines);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(readLinesWithFgets(buffer.get()));
 }
 BENCHMARK(BM_ReadLinesWithFgets)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+// Times the baseline and then `load` in each iteration; `cleanUp` runs untimed after it,
+// followed by a second read of the baseline, so that the next one finds its buffer and the
+// file as warm as when it runs on its own. The faster of the two baseline reads counts, so
+// the ratio errs against the load. Reports the median ratio and each one's median time.
+template <class Load, class CleanUp>
+void runAgainstFgets(benchmark::State& state, Load load, CleanUp cleanUp) {
+  std::unique_ptr<char[]> buffer(new char[kiv::loader::kDialogRecordCapacity]);
+  std::vector<double> ratios;
+  std::vector<double> baselines;
+  std::vector<double> loads;
+  auto timedRead = [&buffer] {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(readLinesWithFgets(buffer.get()));
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  double warmRead = timedRead();
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(readLinesWithFgets(buffer.get()));
+    const Clock::time_point read = Clock::now();
+    load();
+    const Clock::time_point loaded = Clock::now();
+    state.PauseTiming();
+    cleanUp();
+    const double baseline = std::min(std::chrono::duration<double, std::milli>(read - start).count(), warmRead);
+    const double subject = std::chrono::duration<double, std::milli>(loaded - read).count();
+    baselines.push_back(baseline);
+    loads.push_back(subject);
+    ratios.push_back(subject / baseline);
+    warmRead = timedRead();
+    state.ResumeTiming();
+  }
+  auto median = [](std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["x_fgets"] = median(ratios);
+  state.counters["fgets_ms"] = median(baselines);
+  state.counters["load_ms"] = median(loads);
+}
 
 // The loader's own share: reading the records and splitting them into their fields, without
 // filling a character.
@@ -155,6 +207,22 @@ void BM_ParseAndFillCharacter(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndFillCharacter)->Unit(benchmark::kMillisecond);
 
+void BM_ParseAndFillCharacterAgainstFgets(benchmark::State& state) {
+  workspace();
+  KivCharacter* character = nullptr;
+  std::vector<KivPhrase*> goals;
+  runAgainstFgets(
+      state,
+      [&] {
+        character = new KivCharacter();
+        kiv::loader::DialogBuilder builder(character, "bench", nullptr);
+        if (!kiv::loader::readDialogFile(kDialog, builder)) state.SkipWithError("cannot read the dialog");
+        goals = builder.goals();
+      },
+      [&] { kiv::loader::destroyDialogContent(character, goals); });
+}
+BENCHMARK(BM_ParseAndFillCharacterAgainstFgets)->Unit(benchmark::kMillisecond);
+
 // The whole load a host makes: with a current profile (names filled in, statistics file
 // attached) and the grammar written.
 void BM_KivLoadDialog(benchmark::State& state) {
@@ -174,5 +242,24 @@ void BM_KivLoadDialog(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KivLoadDialog)->Unit(benchmark::kMillisecond);
+
+void BM_KivLoadDialogAgainstFgets(benchmark::State& state) {
+  workspace();
+  KivLoadProfiles();
+  KivSetCurrentProfile("bench");
+  KivSetCurrentMission("bench");
+  runAgainstFgets(
+      state,
+      [&] {
+        if (KivLoadDialog("bench", kDialog) == nullptr) state.SkipWithError("cannot load the dialog");
+      },
+      [] {
+        KivState& library = kiv::state();
+        kiv::loader::destroyDialogContent(library.characters[0],
+                                          std::vector<KivPhrase*>(library.goals, library.goals + library.goalCount));
+        KivUninitialize();
+      });
+}
+BENCHMARK(BM_KivLoadDialogAgainstFgets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

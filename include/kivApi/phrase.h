@@ -114,24 +114,26 @@ class KIVAPI_EXPORT KivPhrase {
   void releaseTexts();
   void copyFrom(const KivPhrase& other);
 
+  // The lists' slots after their used ones are never read and are left unset: a list knows
+  // its length from the block its first slot (or, for parts, its whole text) owns.
   char* text = nullptr;
   char label[labelSize] = {};
   int partCount = 0;
-  char* parts[maxParts] = {};
+  char* parts[maxParts];
   char audio[labelSize] = {};
-  char* audioParts[maxParts] = {};
-  char* responses[maxResponses] = {};
+  char* audioParts[maxParts];
+  char* responses[maxResponses];
   int responseCount = 0;
   char* translation = nullptr;
-  char* translationParts[maxParts] = {};
+  char* translationParts[maxParts];
   char* phonetic = nullptr;
-  char* phoneticParts[maxParts] = {};
+  char* phoneticParts[maxParts];
   bool isGoal = false;
   bool goalComplete = false;
   char* goal = nullptr;
   char* goalPrimaryBitmap = nullptr;
   char* goalSecondaryBitmap = nullptr;
-  char* helpLabels[maxParts] = {};
+  char* helpLabels[maxParts];
   int lowScore = 10000;
   int highScore = 0;
   int totalScore = 0;

@@ -17,10 +17,10 @@ class KIVAPI_EXPORT KivAudio {
   static constexpr int fileNameSize = 256;
 
   // Nothing to release: copies copy every field.
-  KivAudio() = default;
+  KivAudio();
   ~KivAudio() = default;
-  KivAudio(const KivAudio& other) = default;
-  KivAudio& operator=(const KivAudio& other) = default;
+  KivAudio(const KivAudio& other);
+  KivAudio& operator=(const KivAudio& other);
   // Records are made by the thousand: their memory comes from the library's pool of equal
   // blocks. new and delete work as for any class; the plain new throws std::bad_alloc when
   // memory runs out, the nothrow form gives null.
@@ -38,8 +38,9 @@ class KIVAPI_EXPORT KivAudio {
   int getIndex() const;
 
  private:
-  char label[labelSize] = {};
-  char fileName[fileNameSize] = {};
+  // The fixed buffers are set only as far as their texts reach (a new clip's are empty).
+  char label[labelSize];
+  char fileName[fileNameSize];
   int index = 0;
 };
 
@@ -93,12 +94,14 @@ class KIVAPI_EXPORT KivHelp {
   void releaseTexts();
   void copyFrom(const KivHelp& other);
 
-  char label[labelSize] = {};
-  char text[textSize] = {};
-  char audioLabel[labelSize] = {};
-  char partOfSpeech[partOfSpeechSize] = {};
-  char translation[translationSize] = {};
-  char* synonymLabels[maxSynonyms] = {};
+  // The fixed buffers are set only as far as their texts reach (a new entry's are empty), and
+  // the synonym slots after the used ones are never read.
+  char label[labelSize];
+  char text[textSize];
+  char audioLabel[labelSize];
+  char partOfSpeech[partOfSpeechSize];
+  char translation[translationSize];
+  char* synonymLabels[maxSynonyms];
   int synonymCount = 0;
   char* helpText = nullptr;
   int lowScore = 10000;

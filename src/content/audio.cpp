@@ -12,6 +12,25 @@ void* KivAudio::operator new(std::size_t size, const std::nothrow_t& tag) noexce
 }
 void KivAudio::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
 
+KivAudio::KivAudio() {
+  label[0] = '\0';
+  fileName[0] = '\0';
+}
+
+KivAudio::KivAudio(const KivAudio& other) : index(other.index) {
+  copyBounded(label, sizeof label, other.label);
+  copyBounded(fileName, sizeof fileName, other.fileName);
+}
+
+KivAudio& KivAudio::operator=(const KivAudio& other) {
+  if (this != &other) {
+    copyBounded(label, sizeof label, other.label);
+    copyBounded(fileName, sizeof fileName, other.fileName);
+    index = other.index;
+  }
+  return *this;
+}
+
 void KivAudio::setLabel(const char* value) {
   if (value) copyBounded(label, sizeof label, value);
 }

@@ -14,7 +14,15 @@ using kiv::content::releaseText;
 using kiv::content::replaceText;
 using kiv::content::viewOf;
 
-KivHelp::KivHelp() = default;
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers set as far as their texts reach
+KivHelp::KivHelp() {
+  label[0] = '\0';
+  text[0] = '\0';
+  audioLabel[0] = '\0';
+  partOfSpeech[0] = '\0';
+  translation[0] = '\0';
+  synonymLabels[0] = nullptr;
+}
 
 KivHelp::~KivHelp() { releaseTexts(); }
 
@@ -24,7 +32,7 @@ void* KivHelp::operator new(std::size_t size, const std::nothrow_t& tag) noexcep
 }
 void KivHelp::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
 
-KivHelp::KivHelp(const KivHelp& other) { copyFrom(other); }
+KivHelp::KivHelp(const KivHelp& other) : KivHelp() { copyFrom(other); }
 
 KivHelp& KivHelp::operator=(const KivHelp& other) {
   if (this != &other) copyFrom(other);
@@ -38,11 +46,11 @@ void KivHelp::releaseTexts() {
 }
 
 void KivHelp::copyFrom(const KivHelp& other) {
-  std::memcpy(label, other.label, sizeof label);
-  std::memcpy(text, other.text, sizeof text);
-  std::memcpy(audioLabel, other.audioLabel, sizeof audioLabel);
-  std::memcpy(partOfSpeech, other.partOfSpeech, sizeof partOfSpeech);
-  std::memcpy(translation, other.translation, sizeof translation);
+  copyBounded(label, sizeof label, other.label);
+  copyBounded(text, sizeof text, other.text);
+  copyBounded(audioLabel, sizeof audioLabel, other.audioLabel);
+  copyBounded(partOfSpeech, sizeof partOfSpeech, other.partOfSpeech);
+  copyBounded(translation, sizeof translation, other.translation);
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
   kiv::content::BlockEntry synonyms[maxSynonyms];
   kiv::content::storeBlock(synonyms, kiv::content::blockEntries(other.synonymLabels, maxSynonyms, synonyms),
@@ -92,7 +100,8 @@ void KivHelp::setSynonymLabels(const char* value) {
 
 int KivHelp::getSynonymCount() const { return synonymCount; }
 char* KivHelp::getSynonymLabel(int i) const {
-  return i >= 0 && i < synonymCount ? synonymLabels[i] : nullptr;
+  return i >= 0 && i < synonymCount && i < kiv::content::usedSlots(synonymLabels, maxSynonyms) ? synonymLabels[i]
+                                                                                               : nullptr;
 }
 
 void KivHelp::setScore(int score) {

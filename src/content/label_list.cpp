@@ -170,11 +170,7 @@ int readResponseBlock(const char* codes, const char* prefix, char** responses, i
     block = allocateText(size);
   }
   char* at = block;
-  for (int i = 0; i < capacity; ++i) {
-    if (i >= n || block == nullptr) {
-      responses[i] = nullptr;
-      continue;
-    }
+  for (int i = 0; i < n && block != nullptr; ++i) {
     const std::size_t length = storedLength(found[i]);
     responses[i] = at;
     if (found[i].lower) {
@@ -190,6 +186,8 @@ int readResponseBlock(const char* codes, const char* prefix, char** responses, i
     at[length] = '\0';
     at += length + 1;
   }
+  setTextEntries(block, n);
+  if (capacity > 0) responses[0] = block;
   freeText(old);
   return n;
 }

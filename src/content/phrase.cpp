@@ -21,7 +21,12 @@ using kiv::content::storeBlock;
 using kiv::content::trimSpacesAndLineFeeds;
 using kiv::content::viewOf;
 
-KivPhrase::KivPhrase() = default;
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): list slots after the used ones stay unset
+KivPhrase::KivPhrase() {
+  audioParts[0] = nullptr;
+  helpLabels[0] = nullptr;
+  responses[0] = nullptr;
+}
 
 KivPhrase::~KivPhrase() { releaseTexts(); }
 
@@ -31,7 +36,7 @@ void* KivPhrase::operator new(std::size_t size, const std::nothrow_t& tag) noexc
 }
 void KivPhrase::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
 
-KivPhrase::KivPhrase(const KivPhrase& other) { copyFrom(other); }
+KivPhrase::KivPhrase(const KivPhrase& other) : KivPhrase() { copyFrom(other); }
 
 KivPhrase& KivPhrase::operator=(const KivPhrase& other) {
   if (this != &other) copyFrom(other);

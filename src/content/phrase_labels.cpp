@@ -66,8 +66,12 @@ void KivPhrase::setLabels(const char* value, char kind) {
   partCount = kiv::content::readLabelBlock(value, kind, true, labels, maxParts, labelSize - 1);
 }
 
-char* KivPhrase::getAudioPart(int i) const { return i >= 0 && i < partCount ? audioParts[i] : nullptr; }
-char* KivPhrase::getHelpLabel(int i) const { return i >= 0 && i < partCount ? helpLabels[i] : nullptr; }
+char* KivPhrase::getAudioPart(int i) const {
+  return i >= 0 && i < partCount && i < kiv::content::usedSlots(audioParts, maxParts) ? audioParts[i] : nullptr;
+}
+char* KivPhrase::getHelpLabel(int i) const {
+  return i >= 0 && i < partCount && i < kiv::content::usedSlots(helpLabels, maxParts) ? helpLabels[i] : nullptr;
+}
 
 void KivPhrase::setResponseLabels(const char* codes, const char* prefix) {
   if (!codes || !prefix) return;
@@ -96,7 +100,8 @@ void KivPhrase::clearResponse() {
 }
 
 const char* KivPhrase::getResponse(int i) const {
-  return i >= 0 && i < responseCount ? responses[i] : nullptr;
+  return i >= 0 && i < responseCount && i < kiv::content::usedSlots(responses, maxResponses) ? responses[i]
+                                                                                             : nullptr;
 }
 
 int KivPhrase::getResponseCount() const { return responseCount; }

@@ -3,9 +3,11 @@
 #include <string_view>
 
 #include "content/record_text.h"
+#include "content/text_block.h"
 #include "kivApi/phrase.h"
 
 using kiv::content::trimSpacesAndLineFeeds;
+using kiv::content::usedParts;
 using kiv::content::viewOf;
 
 namespace {
@@ -57,8 +59,8 @@ int cutPiecesAtAny(std::string_view text, std::string_view separators, Piece* pi
 }
 
 // Stores the pieces as the parts and, first in the same block, their whole text (joined by
-// single spaces, then trimmed when asked): whole owns the block. What whole owned before
-// is released afterwards, so the pieces may lie in it. Parts after the last are null.
+// single spaces, then trimmed when asked): whole owns the block and counts the parts. What
+// whole owned before is released afterwards, so the pieces may lie in it.
 void storePieces(const Piece* pieces, int count, bool trimWhole, char*& whole, char** parts, int capacity) {
   std::size_t partsSize = 0;
   for (int i = 0; i < count; ++i) partsSize += pieces[i].length + 1;
@@ -80,9 +82,9 @@ void storePieces(const Piece* pieces, int count, bool trimWhole, char*& whole, c
     joined += piece.length;
     if (i + 1 < count) *joined++ = ' ';
   }
-  // The slots after the used ones are null already from the first null on.
-  for (int i = count; i < capacity && parts[i] != nullptr; ++i) parts[i] = nullptr;
+  static_cast<void>(capacity);
   if (block != nullptr) {
+    kiv::content::setTextEntries(block, count);
     *joined = '\0';
     if (trimWhole) {
       const std::string_view trimmed =
@@ -107,7 +109,9 @@ void KivPhrase::set(const char* value) {
 
 char* KivPhrase::get() const { return text; }
 int KivPhrase::getPartCount() const { return partCount; }
-char* KivPhrase::getPart(int i) const { return i >= 0 && i < partCount ? parts[i] : nullptr; }
+char* KivPhrase::getPart(int i) const {
+  return i >= 0 && i < partCount && i < usedParts(text, maxParts) ? parts[i] : nullptr;
+}
 
 int KivPhrase::createParts(const char* value, char** pieces, char** whole, char* separators) {
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
@@ -132,7 +136,7 @@ bool KivPhrase::setTranslation(const char* value) {
 
 char* KivPhrase::getTranslation() const { return translation; }
 char* KivPhrase::getTranslationPart(int i) const {
-  return i >= 0 && i < partCount ? translationParts[i] : nullptr;
+  return i >= 0 && i < partCount && i < usedParts(translation, maxParts) ? translationParts[i] : nullptr;
 }
 
 bool KivPhrase::setPhonetic(const char* value) {
@@ -146,4 +150,6 @@ bool KivPhrase::setPhonetic(const char* value) {
 }
 
 char* KivPhrase::getPhonetic() const { return phonetic; }
-char* KivPhrase::getPhoneticPart(int i) const { return i >= 0 && i < partCount ? phoneticParts[i] : nullptr; }
+char* KivPhrase::getPhoneticPart(int i) const {
+  return i >= 0 && i < partCount && i < usedParts(phonetic, maxParts) ? phoneticParts[i] : nullptr;
+}

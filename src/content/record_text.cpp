@@ -3,33 +3,49 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "containers/item_pool.h"
 
 namespace kiv::content {
 namespace {
 
-// A text's block starts with its size, which the pool needs to take it back; the text
-// follows, aligned as the block is.
-constexpr std::size_t kTextHeader = alignof(std::max_align_t) > 8 ? 16 : 8;
+// A text's block starts with a header: its size, which the pool needs to take it back, and
+// the number of list entries the block holds (0 for a single text). The text follows.
+struct TextHeader {
+  std::uint32_t size;
+  std::uint32_t entries;
+};
+constexpr std::size_t kTextHeader = sizeof(TextHeader);
+static_assert(kTextHeader == 8, "texts follow their header at pointer alignment");
+
+TextHeader* headerOf(const char* text) {
+  return reinterpret_cast<TextHeader*>(const_cast<char*>(text) - kTextHeader);
+}
 
 }  // namespace
 
 char* allocateText(std::size_t size) {
-  if (size > SIZE_MAX - kTextHeader) return nullptr;
+  if (size > UINT32_MAX - kTextHeader) return nullptr;
   const std::size_t total = size + kTextHeader;
   auto* block = static_cast<unsigned char*>(kiv::containers::allocateBlock(total));
   if (block == nullptr) return nullptr;
-  std::memcpy(block, &total, sizeof total);
+  auto* header = new (block) TextHeader;
+  header->size = static_cast<std::uint32_t>(total);
+  header->entries = 0;
   return reinterpret_cast<char*>(block + kTextHeader);
 }
 
 void freeText(char* text) {
   if (text == nullptr) return;
-  unsigned char* block = reinterpret_cast<unsigned char*>(text) - kTextHeader;
-  std::size_t total = 0;
-  std::memcpy(&total, block, sizeof total);
-  kiv::containers::releaseBlock(block, total);
+  const std::uint32_t total = headerOf(text)->size;
+  kiv::containers::releaseBlock(text - kTextHeader, total);
+}
+
+int textEntries(const char* text) { return text != nullptr ? static_cast<int>(headerOf(text)->entries) : 0; }
+
+void setTextEntries(char* text, int entries) {
+  if (text != nullptr) headerOf(text)->entries = static_cast<std::uint32_t>(entries);
 }
 
 char* copyText(std::string_view text) {

@@ -12,6 +12,10 @@ namespace kiv::content {
 // blocks that the records and table items come from. Released with freeText only.
 char* allocateText(std::size_t size);
 void freeText(char* text);
+// The number of list entries a text from allocateText holds, as its list set it (0 for a
+// null text): the slots of a list after these are not read.
+int textEntries(const char* text);
+void setTextEntries(char* text, int entries);
 
 // A view of a text that may be null (then empty).
 inline std::string_view viewOf(const char* text) {

@@ -21,20 +21,15 @@ char* put(char* to, std::string_view text, bool lower) {
   return to;
 }
 
-// The slots of a list are its used ones and then nulls, so the nulling stops at the first
-// null: a list of 32 slots with three labels costs three writes, not 32.
-void nullFrom(char** slots, int from, int capacity) {
-  for (int i = from; i < capacity && slots[i] != nullptr; ++i) slots[i] = nullptr;
-}
-
 // The most parts a whole text is formed from, with the whole text itself.
 constexpr int kMaxCopiedEntries = 64;
 
 }  // namespace
 
 bool storeBlock(const BlockEntry* entries, int count, char** slots, int capacity) {
+  if (capacity <= 0) return count <= 0;
   if (count > capacity) count = capacity;
-  char* old = capacity > 0 ? slots[0] : nullptr;
+  char* old = slots[0];
   char* block = nullptr;
   if (count > 0) {
     std::size_t size = 0;
@@ -46,26 +41,29 @@ bool storeBlock(const BlockEntry* entries, int count, char** slots, int capacity
         slots[i] = at;
         at = put(at, entries[i].text(), entries[i].lower);
       }
+      setTextEntries(block, count);
     }
   }
-  const bool stored = count == 0 || block != nullptr;
-  nullFrom(slots, stored ? count : 0, capacity);
+  slots[0] = block;
   freeText(old);
-  return stored;
+  return count == 0 || block != nullptr;
 }
 
 void releaseBlock(char** slots, int capacity) {
   if (capacity <= 0) return;
   freeText(slots[0]);
-  nullFrom(slots, 0, capacity);
+  slots[0] = nullptr;
+}
+
+int usedSlots(char* const* slots, int capacity) {
+  if (capacity <= 0) return 0;
+  const int used = textEntries(slots[0]);
+  return used < capacity ? used : capacity;
 }
 
 int blockEntries(char* const* slots, int capacity, BlockEntry* entries) {
-  int count = 0;
-  while (count < capacity && slots[count] != nullptr) {
-    entries[count] = BlockEntry::of(slots[count]);
-    ++count;
-  }
+  const int count = usedSlots(slots, capacity);
+  for (int i = 0; i < count; ++i) entries[i] = BlockEntry::of(slots[i]);
   return count;
 }
 
@@ -80,7 +78,6 @@ bool storeWholeAndParts(const BlockEntry* pieces, int count, WholeText form, cha
   char* old = whole;
   if (block == nullptr) {
     whole = nullptr;
-    nullFrom(parts, 0, capacity);
     freeText(old);
     return false;
   }
@@ -89,7 +86,7 @@ bool storeWholeAndParts(const BlockEntry* pieces, int count, WholeText form, cha
     parts[i] = at;
     at = put(at, pieces[i].text(), false);
   }
-  nullFrom(parts, count, capacity);
+  setTextEntries(block, count);
 
   char* joined = block;
   for (int i = 0; i < count; ++i) {
@@ -109,22 +106,28 @@ bool storeWholeAndParts(const BlockEntry* pieces, int count, WholeText form, cha
   return true;
 }
 
+int usedParts(const char* whole, int capacity) {
+  const int used = textEntries(whole);
+  return used < capacity ? used : capacity;
+}
+
 bool copyWholeAndParts(const char* fromWhole, char* const* fromParts, char*& whole, char** parts,
                        int capacity) {
   if (fromWhole == nullptr || capacity >= kMaxCopiedEntries) {
     releaseText(whole);
-    nullFrom(parts, 0, capacity);
     return fromWhole == nullptr;
   }
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
   BlockEntry entries[kMaxCopiedEntries];
   entries[0] = BlockEntry::of(fromWhole);
-  const int count = blockEntries(fromParts, capacity, entries + 1);
-  char* slots[kMaxCopiedEntries] = {};
+  const int count = usedParts(fromWhole, capacity);
+  for (int i = 0; i < count; ++i) entries[i + 1] = BlockEntry::of(fromParts[i]);
+  char* slots[kMaxCopiedEntries];
   slots[0] = whole;  // released by storeBlock once the copy is made
   const bool stored = storeBlock(entries, count + 1, slots, count + 1);
   whole = slots[0];
-  for (int i = 0; i < capacity; ++i) parts[i] = i < count ? slots[i + 1] : nullptr;
+  for (int i = 0; i < count; ++i) parts[i] = slots[i + 1];
+  setTextEntries(whole, count);
   return stored;
 }
 
