@@ -150,7 +150,8 @@ void runAgainstFgets(benchmark::State& state, Load load, CleanUp cleanUp) {
     const Clock::time_point loaded = Clock::now();
     state.PauseTiming();
     cleanUp();
-    const double baseline = std::min(std::chrono::duration<double, std::milli>(read - start).count(), warmRead);
+    const double baseline =
+        std::min(std::chrono::duration<double, std::milli>(read - start).count(), warmRead);
     const double subject = std::chrono::duration<double, std::milli>(loaded - read).count();
     baselines.push_back(baseline);
     loads.push_back(subject);
@@ -255,8 +256,8 @@ void BM_KivLoadDialogAgainstFgets(benchmark::State& state) {
       },
       [] {
         KivState& library = kiv::state();
-        kiv::loader::destroyDialogContent(library.characters[0],
-                                          std::vector<KivPhrase*>(library.goals, library.goals + library.goalCount));
+        kiv::loader::destroyDialogContent(
+            library.characters[0], std::vector<KivPhrase*>(library.goals, library.goals + library.goalCount));
         KivUninitialize();
       });
 }

@@ -54,7 +54,8 @@ constexpr std::size_t blockSizeOf(int sizeClass) {
 }
 
 static_assert(classOf(kiv::containers::kMaxPooledBlock) == kClassCount - 1, "the last class ends the pool");
-static_assert(blockSizeOf(classOf(100)) >= 100 && blockSizeOf(classOf(1592)) >= 1592, "classes hold their sizes");
+static_assert(blockSizeOf(classOf(100)) >= 100 && blockSizeOf(classOf(1592)) >= 1592,
+              "classes hold their sizes");
 
 struct FreeBlock {
   FreeBlock* next;
@@ -80,7 +81,8 @@ struct Slab {
 };
 
 constexpr std::size_t kFirstBlockOffset = (sizeof(Slab) + 63) / 64 * 64;
-static_assert((kSlabSize - kFirstBlockOffset) / kMinBlock <= kBitWords * 64, "one bit for each block of a slab");
+static_assert((kSlabSize - kFirstBlockOffset) / kMinBlock <= kBitWords * 64,
+              "one bit for each block of a slab");
 static_assert(kFirstBlockOffset % alignof(std::max_align_t) == 0, "blocks are aligned");
 
 Slab* slabOf(void* block) {
@@ -89,8 +91,9 @@ Slab* slabOf(void* block) {
 }
 
 std::uint32_t blockIndex(const Slab* slab, const void* block) {
-  const auto offset = static_cast<std::uint32_t>(static_cast<const unsigned char*>(block) -
-                                                 reinterpret_cast<const unsigned char*>(slab) - kFirstBlockOffset);
+  const auto offset =
+      static_cast<std::uint32_t>(static_cast<const unsigned char*>(block) -
+                                 reinterpret_cast<const unsigned char*>(slab) - kFirstBlockOffset);
   return (offset >> slab->indexShift) * slab->indexInverse;
 }
 

@@ -10,7 +10,9 @@ void* KivAudio::operator new(std::size_t size) { return kiv::content::allocateRe
 void* KivAudio::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
   return kiv::content::allocateRecord(size, tag);
 }
-void KivAudio::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
+void KivAudio::operator delete(void* block, std::size_t size) noexcept {
+  kiv::content::releaseRecord(block, size);
+}
 
 KivAudio::KivAudio() {
   label[0] = '\0';

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "content/label_list.h"
-#include "content/record_scores.h"
 #include "content/record_memory.h"
+#include "content/record_scores.h"
 #include "content/record_text.h"
 #include "content/text_block.h"
 #include "kivApi/records.h"
@@ -30,7 +30,9 @@ void* KivHelp::operator new(std::size_t size) { return kiv::content::allocateRec
 void* KivHelp::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
   return kiv::content::allocateRecord(size, tag);
 }
-void KivHelp::operator delete(void* block, std::size_t size) noexcept { kiv::content::releaseRecord(block, size); }
+void KivHelp::operator delete(void* block, std::size_t size) noexcept {
+  kiv::content::releaseRecord(block, size);
+}
 
 KivHelp::KivHelp(const KivHelp& other) : KivHelp() { copyFrom(other); }
 
@@ -100,8 +102,9 @@ void KivHelp::setSynonymLabels(const char* value) {
 
 int KivHelp::getSynonymCount() const { return synonymCount; }
 char* KivHelp::getSynonymLabel(int i) const {
-  return i >= 0 && i < synonymCount && i < kiv::content::usedSlots(synonymLabels, maxSynonyms) ? synonymLabels[i]
-                                                                                               : nullptr;
+  return i >= 0 && i < synonymCount && i < kiv::content::usedSlots(synonymLabels, maxSynonyms)
+             ? synonymLabels[i]
+             : nullptr;
 }
 
 void KivHelp::setScore(int score) {

@@ -67,10 +67,12 @@ void KivPhrase::setLabels(const char* value, char kind) {
 }
 
 char* KivPhrase::getAudioPart(int i) const {
-  return i >= 0 && i < partCount && i < kiv::content::usedSlots(audioParts, maxParts) ? audioParts[i] : nullptr;
+  return i >= 0 && i < partCount && i < kiv::content::usedSlots(audioParts, maxParts) ? audioParts[i]
+                                                                                      : nullptr;
 }
 char* KivPhrase::getHelpLabel(int i) const {
-  return i >= 0 && i < partCount && i < kiv::content::usedSlots(helpLabels, maxParts) ? helpLabels[i] : nullptr;
+  return i >= 0 && i < partCount && i < kiv::content::usedSlots(helpLabels, maxParts) ? helpLabels[i]
+                                                                                      : nullptr;
 }
 
 void KivPhrase::setResponseLabels(const char* codes, const char* prefix) {

@@ -27,7 +27,8 @@ int cutPieces(const char* text, std::size_t size, char separator, bool trimLineF
   const char* const end = text + size;
   int n = 0;
   while (at < end && n < capacity) {
-    const auto* stop = static_cast<const char*>(std::memchr(at, separator, static_cast<std::size_t>(end - at)));
+    const auto* stop =
+        static_cast<const char*>(std::memchr(at, separator, static_cast<std::size_t>(end - at)));
     if (stop == nullptr) stop = end;
     if (stop > at) {
       const char* first = at;

@@ -44,8 +44,9 @@ unsigned char* fieldEnd(unsigned char* at, const unsigned char* end, const Separ
   const __m128i third = _mm_set1_epi8(table.characters[2]);
   while (end - at >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)),
-                                      _mm_cmpeq_epi8(bytes, third));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)),
+                     _mm_cmpeq_epi8(bytes, third));
     const int mask = _mm_movemask_epi8(hits);
     if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
     at += 16;
