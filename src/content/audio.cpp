@@ -14,11 +14,13 @@ void KivAudio::operator delete(void* block, std::size_t size) noexcept {
   kiv::content::releaseRecord(block, size);
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers set as far as their texts reach
 KivAudio::KivAudio() {
   label[0] = '\0';
   fileName[0] = '\0';
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers set as far as their texts reach
 KivAudio::KivAudio(const KivAudio& other) : index(other.index) {
   copyBounded(label, sizeof label, other.label);
   copyBounded(fileName, sizeof fileName, other.fileName);
