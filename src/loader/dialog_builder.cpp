@@ -73,7 +73,11 @@ DialogBuilder::DialogBuilder(KivCharacter* character, const char* name, const Ki
 }
 
 void DialogBuilder::addRecords(char* buffer) {
-  scanner_.begin(buffer);
+  addRecords(buffer, buffer != nullptr ? std::strlen(buffer) : 0);
+}
+
+void DialogBuilder::addRecords(char* buffer, std::size_t size) {
+  scanner_.begin(buffer, size);
   DialogRecord record;
   while (scanner_.next(&record)) {
     RecordOutcome outcome;

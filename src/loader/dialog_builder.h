@@ -63,8 +63,10 @@ class DialogBuilder {
   DialogBuilder(const DialogBuilder&) = delete;
   DialogBuilder& operator=(const DialogBuilder&) = delete;
 
-  // Takes one buffer as the dialog reader delivered it (split in place).
+  // Takes one buffer as the dialog reader delivered it (split in place): terminated, and of
+  // size characters before its terminator when the caller knows it.
   void addRecords(char* buffer);
+  void addRecords(char* buffer, std::size_t size);
   // After the last record: destroys the records that later ones displaced from the tables.
   void finish();
 

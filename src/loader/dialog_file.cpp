@@ -12,7 +12,9 @@ namespace kiv::loader {
 bool readDialogFile(const char* path, DialogBuilder& builder) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kDialogRecordCapacity]);
   if (!buffer || !openDialogInput(path)) return false;
-  while (readDialogRecord(buffer.get()) >= 0) builder.addRecords(buffer.get());
+  // A record of a text line holds its newline after the length the reader counts.
+  for (int length = readDialogRecord(buffer.get()); length >= 0; length = readDialogRecord(buffer.get()))
+    builder.addRecords(buffer.get(), static_cast<std::size_t>(length) + (buffer[length] == '\n' ? 1 : 0));
   closeDialogInput();
   builder.finish();
   return true;

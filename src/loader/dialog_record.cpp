@@ -76,8 +76,10 @@ const Layout& layoutOf(DialogRecordKind kind) {
 
 }  // namespace
 
-void DialogRecordScanner::begin(char* buffer) {
-  scanner_ = FieldScanner(buffer);
+void DialogRecordScanner::begin(char* buffer) { begin(buffer, buffer != nullptr ? std::strlen(buffer) : 0); }
+
+void DialogRecordScanner::begin(char* buffer, std::size_t size) {
+  scanner_ = FieldScanner(buffer, size);
   pendingKeyword_ = nullptr;
   // Comments and empty records hold nothing.
   started_ = buffer != nullptr && buffer[0] != '\0' && buffer[0] != '#';

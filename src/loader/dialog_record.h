@@ -1,6 +1,8 @@
 #ifndef KIV_LOADER_DIALOG_RECORD_H
 #define KIV_LOADER_DIALOG_RECORD_H
 
+#include <cstddef>
+
 #include "loader/dialog_keyword.h"
 #include "loader/field_scanner.h"
 
@@ -73,8 +75,10 @@ class DialogRecordScanner {
   // Starts a file: no character record met yet.
   void reset() { characterMet_ = false; }
 
-  // Starts on one buffer (terminated; split in place).
+  // Starts on one buffer (terminated; split in place), of size characters before its
+  // terminator when the caller knows it (a terminator may come earlier and ends it there).
   void begin(char* buffer);
+  void begin(char* buffer, std::size_t size);
   // The next record of the buffer; false when there is none left.
   bool next(DialogRecord* record);
 

@@ -34,19 +34,20 @@ constexpr SeparatorTable kTables[] = {
 
 const SeparatorTable& tableOf(Separators separators) { return kTables[static_cast<int>(separators)]; }
 
-// Where the field that starts at `at` ends: its first separator, or the record's end. The
-// bytes up to the end hold no terminator; none after it is read. Sixteen bytes a step where
-// the processor has the instructions for it (every x86-64 does), then byte by byte.
+// Where the field that starts at `at` ends: its first separator or terminator. No byte
+// after `end` (a terminator) is read. Sixteen bytes a step where the processor has the
+// instructions for it (every x86-64 does), then byte by byte.
 unsigned char* fieldEnd(unsigned char* at, const unsigned char* end, const SeparatorTable& table) {
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(table.characters[0]);
   const __m128i second = _mm_set1_epi8(table.characters[1]);
   const __m128i third = _mm_set1_epi8(table.characters[2]);
+  const __m128i terminator = _mm_setzero_si128();
   while (end - at >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i hits =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)),
-                     _mm_cmpeq_epi8(bytes, third));
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, third), _mm_cmpeq_epi8(bytes, terminator)));
     const int mask = _mm_movemask_epi8(hits);
     if (mask != 0) return at + __builtin_ctz(static_cast<unsigned int>(mask));
     at += 16;
@@ -62,6 +63,9 @@ unsigned char* fieldEnd(unsigned char* at, const unsigned char* end, const Separ
 
 FieldScanner::FieldScanner(char* record)
     : position_(record), end_(record != nullptr ? record + std::strlen(record) : nullptr) {}
+
+FieldScanner::FieldScanner(char* record, std::size_t size)
+    : position_(record), end_(record != nullptr ? record + size : nullptr) {}
 
 char* FieldScanner::take(Separators separators) {
   const SeparatorTable& table = tableOf(separators);
@@ -81,7 +85,7 @@ char* FieldScanner::take(Separators separators) {
 char* FieldScanner::takeRest() {
   if (*position_ == '\0') return nullptr;
   char* rest = position_;
-  position_ = end_;
+  position_ += std::strlen(position_);
   return rest;
 }
 

@@ -1,6 +1,8 @@
 #ifndef KIV_LOADER_FIELD_SCANNER_H
 #define KIV_LOADER_FIELD_SCANNER_H
 
+#include <cstddef>
+
 namespace kiv::loader {
 
 // The separator sets that split a dialog record into fields.
@@ -21,6 +23,9 @@ enum class Separators : int {
 class FieldScanner {
  public:
   explicit FieldScanner(char* record);
+  // A record whose size is known: record[size] is a terminator (one may come earlier, and
+  // ends the record there as well).
+  FieldScanner(char* record, std::size_t size);
 
   char* take(Separators separators);
   // All that remains, skipping nothing; null when nothing remains.
@@ -30,7 +35,8 @@ class FieldScanner {
 
  private:
   char* position_;
-  char* end_;  // the record's terminator: no terminator lies before it
+  // A terminator at or after the record's end: the bytes up to it may be read.
+  char* end_;
 };
 
 }  // namespace kiv::loader
