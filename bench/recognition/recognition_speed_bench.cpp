@@ -1,10 +1,12 @@
 // The PocketSphinx decoder against PocketSphinx called directly with the same settings and
 // the same grammar (engine/baseline), on the same synthesised answers and strangers
 // (recognition_corpus.h). Each iteration decodes one utterance with both, in turn, and the
-// counters give the ratio of their times (ours / plain), each one's real-time factor, and
+// counters give the ratio of their times (ours / plain; cpu_ratio the same for processor
+// time, since ours runs its phone loop on a second thread), each one's real-time factor, and
 // the latency of ours, for answers and for strangers apart: the decode time per utterance,
 // which is the time from the end of the trailing silence (when the front end hands the
-// utterance over) to the result. A doubtful result (most strangers) also gets its runner-up.
+// utterance over) to the result. A doubtful result of at least the runner-up floor also
+// gets its runner-up.
 //   entries: n-best entries asked for (the plain run walks its n-best list as far);
 //   span 0: the plain run gets the utterance as delivered (lead-in and trailing silence);
 //   span 1: it gets the same speech span that ours decodes, so the ratio shows only the
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +70,8 @@ void Alternating_DecodeAgainstPlainPocketSphinx(benchmark::State& state) {
   const bool sameSpan = state.range(1) != 0;
   double oursTime = 0;
   double plainTime = 0;
+  double oursCpu = 0;
+  double plainCpu = 0;
   double audio = 0;
   std::vector<double> answerLatencies;
   std::vector<double> strangerLatencies;
@@ -79,14 +84,18 @@ void Alternating_DecodeAgainstPlainPocketSphinx(benchmark::State& state) {
     if (sameSpan) span = kiv::engine::decodedSpan(samples, count, 16000);
     auto runOurs = [&] {
       const auto t0 = Clock::now();
+      const std::clock_t c0 = std::clock();
       benchmark::DoNotOptimize(s->ours->decode(samples, count, entries));
+      oursCpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
       const double t = seconds(Clock::now() - t0);
       oursTime += t;
       (u.answer >= 0 ? answerLatencies : strangerLatencies).push_back(t);
     };
     auto runPlain = [&] {
       const auto t0 = Clock::now();
+      const std::clock_t c0 = std::clock();
       benchmark::DoNotOptimize(s->plain->decode(samples + span.begin, span.end - span.begin, entries));
+      plainCpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
       plainTime += seconds(Clock::now() - t0);
     };
     if (i % 2 == 0) {
@@ -100,6 +109,7 @@ void Alternating_DecodeAgainstPlainPocketSphinx(benchmark::State& state) {
     ++i;
   }
   state.counters["ratio"] = plainTime > 0 ? oursTime / plainTime : 0;
+  state.counters["cpu_ratio"] = plainCpu > 0 ? oursCpu / plainCpu : 0;
   state.counters["ours_xRT"] = audio > 0 ? oursTime / audio : 0;
   state.counters["plain_xRT"] = audio > 0 ? plainTime / audio : 0;
   for (auto* latencies : {&answerLatencies, &strangerLatencies}) {

@@ -4,6 +4,7 @@
 #include <fsg_model.h>
 #include <pocketsphinx.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -20,7 +21,11 @@ std::unique_ptr<PlainPocketSphinx> PlainPocketSphinx::create(const PocketSphinxS
                                                              const ContextGraph& context,
                                                              std::string* error) {
   err_set_logfp(nullptr);
-  const std::vector<std::string> arguments = grammarSearchArguments(settings);
+  std::vector<std::string> arguments = grammarSearchArguments(settings);
+  // PocketSphinx's own dither, where our decoder dithers the samples itself.
+  const auto dither = std::find(arguments.begin(), arguments.end(), "-dither");
+  if (dither != arguments.end() && dither + 1 != arguments.end()) *(dither + 1) = "yes";
+  arguments.insert(arguments.end(), {"-seed", "1"});
   std::vector<char*> argv;
   argv.reserve(arguments.size());
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

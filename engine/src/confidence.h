@@ -39,6 +39,11 @@ std::uint32_t confidenceFromEvidence(const ConfidenceEvidence& evidence);
 // The confidence at and above which a result is trusted; below it the result is doubtful.
 inline constexpr std::uint32_t kTrustedConfidence = 3500;
 
+// A doubtful best entry gets runners-up only at and above this confidence. Below it the
+// measured in-grammar answers are nearly all gone and the strangers nearly all remain, and
+// the library counts such an entry as not recognised.
+inline constexpr std::uint32_t kRunnerUpFloor = 2000;
+
 }  // namespace kiv::engine
 
 #endif

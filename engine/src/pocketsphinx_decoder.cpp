@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "rule_graph_paths.h"
@@ -76,9 +80,8 @@ DecoderPtr makeDecoder(const std::vector<std::string>& arguments, std::string* e
 }
 
 // Every frame is decoded (the front end's own silence removal would shift the frame numbers
-// against the samples that the confidence measures), and a faint fixed-seed dither keeps
-// stretches of exact digital silence, as files and padding have, from upsetting the
-// features.
+// against the samples that the confidence measures). The front end's dither is off: the
+// decoder dithers the utterance itself (see dithered()).
 std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
   return {"-hmm",
           settings.modelDirectory,
@@ -87,9 +90,61 @@ std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
           "-remove_silence",
           "no",
           "-dither",
-          "yes",
-          "-seed",
-          "1"};
+          "no"};
+}
+
+// A faint dither (one step added to about every fourth sample) keeps stretches of exact
+// digital silence, as files and padding have, from upsetting the features. PocketSphinx's
+// own dither draws on one random generator for the whole process, which the grammar search
+// and the phone loop, running at the same time, would share unguarded; this one starts from
+// the same seed for every utterance, so the same audio always decodes alike.
+std::vector<std::int16_t> dithered(const std::int16_t* samples, std::size_t count) {
+  std::vector<std::int16_t> out(samples, samples + count);
+  std::uint32_t state = 0x9E3779B9U;
+  for (std::int16_t& sample : out) {
+    state ^= state << 13;  // xorshift32
+    state ^= state >> 17;
+    state ^= state << 5;
+    if ((state & 3U) == 0 && sample < std::numeric_limits<std::int16_t>::max()) ++sample;
+  }
+  return out;
+}
+
+// Runs work on a thread of its own, or at once when no thread can be started. The thread
+// joins when the returned object goes, so whatever work uses must outlive it.
+template <typename Work>
+std::jthread runBeside(Work work) {
+  try {
+    return std::jthread(work);
+  } catch (const std::system_error&) {
+    work();
+    return {};
+  }
+}
+
+// The phone loop's acoustic score over an utterance, and how many frames it decoded (0 when
+// it found no path).
+struct LoopScore {
+  int frames = 0;
+  long long score = 0;
+};
+
+LoopScore scoreWithLoop(ps_decoder_t* loop, const std::vector<std::int16_t>& samples) {
+  LoopScore result;
+  if (ps_start_utt(loop) < 0) return result;
+  ps_process_raw(loop, samples.data(), samples.size(), FALSE, TRUE);
+  ps_end_utt(loop);
+  int32 hypothesisScore = 0;
+  if (ps_get_hyp(loop, &hypothesisScore) == nullptr) return result;
+  for (ps_seg_t* seg = ps_seg_iter(loop); seg != nullptr; seg = ps_seg_next(seg)) {
+    int32 acoustic = 0;
+    int32 language = 0;
+    int32 back = 0;
+    ps_seg_prob(seg, &acoustic, &language, &back);
+    result.score += acoustic;
+  }
+  result.frames = ps_get_n_frames(loop);
+  return result;
 }
 
 std::vector<std::string> loopArguments(const PocketSphinxSettings& settings) {
@@ -437,14 +492,21 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   // costs search time and gives silence more room to swallow speech.
   const SampleSpan span = decodedSpan(samples, count, s.settings.sampleRate);
   if (span.end <= span.begin) return result;
-  const std::size_t from = span.begin;
-  const std::size_t to = span.end;
-  const std::vector<bool> speech = speechFrameMask(
-      samples + from, to - from, frameShift(s.settings.sampleRate), frameWindow(s.settings.sampleRate));
+  const std::vector<std::int16_t> utterance = dithered(samples + span.begin, span.end - span.begin);
+  const std::vector<bool> speech =
+      speechFrameMask(utterance.data(), utterance.size(), frameShift(s.settings.sampleRate),
+                      frameWindow(s.settings.sampleRate));
+
+  // The phone loop needs nothing of the grammar search, so it runs beside it and its time is
+  // hidden behind the longer search; an utterance that the grammar does not match wastes it.
+  LoopScore loop;
+  std::jthread loopRun;
+  if (s.loop)
+    loopRun = runBeside([&loop, &utterance, l = s.loop.get()] { loop = scoreWithLoop(l, utterance); });
 
   ps_decoder_t* g = s.grammar.get();
   if (ps_start_utt(g) < 0) return result;
-  ps_process_raw(g, samples + from, to - from, FALSE, TRUE);
+  ps_process_raw(g, utterance.data(), utterance.size(), FALSE, TRUE);
   ps_end_utt(g);
   int32 bestScore = 0;
   if (ps_get_hyp(g, &bestScore) == nullptr) return result;
@@ -457,25 +519,10 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   const int rule = s.ruleOf(words, s.active);
   if (rule < 0) return result;
 
+  if (loopRun.joinable()) loopRun.join();
   const int loopStart = 0;
-  int loopFrames = 0;
-  long long loopScore = 0;
-  if (s.loop && ps_start_utt(s.loop.get()) >= 0) {
-    ps_decoder_t* l = s.loop.get();
-    ps_process_raw(l, samples + from, to - from, FALSE, TRUE);
-    ps_end_utt(l);
-    int32 loopHypScore = 0;
-    if (ps_get_hyp(l, &loopHypScore) != nullptr) {
-      for (ps_seg_t* seg = ps_seg_iter(l); seg != nullptr; seg = ps_seg_next(seg)) {
-        int32 acoustic = 0;
-        int32 language = 0;
-        int32 back = 0;
-        ps_seg_prob(seg, &acoustic, &language, &back);
-        loopScore += acoustic;
-      }
-      loopFrames = ps_get_n_frames(l);
-    }
-  }
+  const int loopFrames = loop.frames;
+  const long long loopScore = loop.score;
 
   s.evidence.found = true;
   s.evidence.confidence = s.weigh(best, speech, loopStart, loopFrames, loopScore);
@@ -486,21 +533,22 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   top.doubtful = top.confidence < kTrustedConfidence;
   result.push_back(top);
 
-  // Further entries, only behind a doubtful best entry: the best sentence of each of the
-  // other active rules in turn, found by searching the speech again without the rules already
-  // taken (narrow beams: a runner-up needs no rescue), each with the confidence of its own
-  // path, never above the entry before it. A trusted best entry stands alone: its runners-up
-  // are misrecognitions that a caller looking for an expected answer would wrongly accept.
-  // PocketSphinx's own n-best list would need the search's lattice, which costs several
-  // times the search and holds mostly partial and repeated paths.
+  // Further entries, only behind a doubtful best entry of at least kRunnerUpFloor: the best
+  // sentence of each of the other active rules in turn, found by searching the speech again without the rules
+  // already taken (narrow beams: a runner-up needs no rescue), each with the confidence of its own path,
+  // never above the entry before it. A trusted best entry stands alone: its runners-up are misrecognitions
+  // that a caller looking for an expected answer would wrongly accept. A best entry below the floor stands
+  // alone too: nearly every such result is speech outside the grammar, whose runners-up would be no better
+  // and would cost a second search. PocketSphinx's own n-best list would need the search's lattice, which
+  // costs several times the search and holds mostly partial and repeated paths.
   std::vector<bool> remaining = s.active;
   const bool smallGrammar = s.selectedArcs <= kWideBeamArcs;  // a new search for a big one costs too much
-  for (std::size_t extra = 1; extra < maxEntries && extra <= kRunnersUp && top.doubtful && smallGrammar;
-       ++extra) {
+  const bool runnersUp = top.doubtful && top.confidence >= kRunnerUpFloor && smallGrammar;
+  for (std::size_t extra = 1; extra < maxEntries && extra <= kRunnersUp && runnersUp; ++extra) {
     remaining[static_cast<std::size_t>(result.back().rule)] = false;
     if (std::none_of(remaining.begin(), remaining.end(), [](bool on) { return on; })) break;
     if (!s.selectSearch(remaining, true) || ps_start_utt(g) < 0) break;
-    ps_process_raw(g, samples + from, to - from, FALSE, TRUE);
+    ps_process_raw(g, utterance.data(), utterance.size(), FALSE, TRUE);
     ps_end_utt(g);
     int32 score = 0;
     if (ps_get_hyp(g, &score) == nullptr) break;

@@ -73,10 +73,22 @@ TEST_F(PocketSphinxDecoderTest, ATrustedAnswerStandsAlone) {
 
 TEST_F(PocketSphinxDecoderTest, BehindADoubtfulEntryComeDistinctWholeSentencesBestFirst) {
   const ContextGraph context = test::phraseContext(kAnswers);
+  // Sentences half like an answer ("un vaso de vino" against "un vaso de agua") leave a
+  // doubtful best entry above the floor; sentences unlike any answer mostly one below it.
+  const struct {
+    const char* said;
+    const char* voice;
+  } utterances[] = {
+      {"un vaso de vino", "es"},
+      {"un vaso de vino", "es-419"},
+      {"quiero un vaso de vino", "es-419"},
+      {"quiero aprender a nadar", "es"},
+      {"el tren sale a las ocho", "es"},
+  };
   std::size_t longest = 0;
-  for (const char* stranger : {"quiero aprender a nadar", "abre la ventana", "me duele la cabeza",
-                               "el tren sale a las ocho", "necesito llamar a mi madre"}) {
-    const std::vector<std::int16_t> samples = test::spokenSamples(stranger);
+  for (const auto& u : utterances) {
+    const std::vector<std::int16_t> samples = test::spokenSamples(u.said, u.voice);
+    ASSERT_FALSE(samples.empty()) << "espeak-ng did not speak";
     for (std::size_t limit : {1U, 3U, 5U}) {
       const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), limit);
       EXPECT_LE(entries.size(), limit);
@@ -87,17 +99,54 @@ TEST_F(PocketSphinxDecoderTest, BehindADoubtfulEntryComeDistinctWholeSentencesBe
         EXPECT_TRUE(ruleAcceptsWords(context.rules[static_cast<std::size_t>(h.rule)], h.words));
         EXPECT_EQ(h.doubtful, h.confidence < kTrustedConfidence);
         if (i > 0) {
-          EXPECT_TRUE(entries[0].doubtful) << stranger;
+          EXPECT_TRUE(entries[0].doubtful) << u.said;
+          EXPECT_GE(entries[0].confidence, kRunnerUpFloor) << u.said;
           EXPECT_LE(h.confidence, entries[i - 1].confidence);
         }
         for (std::size_t j = 0; j < i; ++j) {
-          EXPECT_FALSE(entries[j].rule == h.rule && entries[j].words == h.words)
-              << stranger << " entry " << i;
+          EXPECT_FALSE(entries[j].rule == h.rule && entries[j].words == h.words) << u.said << " entry " << i;
         }
       }
     }
   }
-  EXPECT_GE(longest, 2U) << "no stranger drew more than one entry";
+  EXPECT_GE(longest, 2U) << "no doubtful sentence drew more than one entry";
+}
+
+TEST_F(PocketSphinxDecoderTest, ADoubtfulEntryBelowTheFloorStandsAlone) {
+  int belowTheFloor = 0;
+  for (const char* stranger : {"hasta luego Mar\xed"
+                               "a",
+                               "el tren sale a las ocho", "un plato de agua"}) {
+    for (const char* voice : {"es", "es-419"}) {
+      const std::vector<Hypothesis> entries = say(stranger, voice, 5);
+      if (entries.empty() || entries[0].confidence >= kRunnerUpFloor) continue;
+      ++belowTheFloor;
+      EXPECT_EQ(entries.size(), 1U) << stranger << " / " << voice;
+      EXPECT_TRUE(entries[0].doubtful);
+    }
+  }
+  EXPECT_GE(belowTheFloor, 1) << "no stranger fell below the floor";
+}
+
+TEST_F(PocketSphinxDecoderTest, TwoDecodersAgreeOnTheSameSpeech) {
+  // Each decoder dithers with its own fixed sequence and runs its phone loop beside its search:
+  // what another decoder did before, and which of the two searches ends first, change nothing.
+  std::string error;
+  auto second = PocketSphinxDecoder::create(settings_, &error);
+  ASSERT_NE(second, nullptr) << error;
+  ASSERT_TRUE(second->load(test::phraseContext(kAnswers), &error)) << error;
+  for (const std::vector<std::int16_t>& samples :
+       {test::spokenSamples("un vaso de vino", "es"), test::spokenSamples(kAnswers[3], "es-419")}) {
+    const std::vector<Hypothesis> ours = decoder_->decode(samples.data(), samples.size(), 5);
+    const std::vector<Hypothesis> theirs = second->decode(samples.data(), samples.size(), 5);
+    ASSERT_FALSE(ours.empty());
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      EXPECT_EQ(theirs[i].rule, ours[i].rule);
+      EXPECT_EQ(theirs[i].words, ours[i].words);
+      EXPECT_EQ(theirs[i].confidence, ours[i].confidence);
+    }
+  }
 }
 
 TEST_F(PocketSphinxDecoderTest, OnlyActiveRulesAreRecognisedAndSwitchingBackWorks) {
