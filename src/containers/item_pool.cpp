@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
 
 // Under AddressSanitizer every block comes from the global heap, so that a leaked or reused
 // block is still caught.
@@ -65,7 +66,11 @@ struct Heap;
 
 constexpr std::size_t kBitWords = 64;  // enough for the blocks of one slab, checked below
 
+// What a 64 KiB region of the pool is: a slab of equal blocks, or a chunk of a load's arena.
+enum class RegionKind : std::uint32_t { Slab, ArenaChunk };
+
 struct Slab {
+  RegionKind kind = RegionKind::Slab;
   std::atomic<Heap*> owner{nullptr};            // the heap that takes and gives back blocks directly
   std::atomic<FreeBlock*> remoteFree{nullptr};  // blocks freed by other threads
   Slab* next = nullptr;                         // in the owner's list of this size class
@@ -194,6 +199,104 @@ void releaseTo(Heap* heap, void* memory) {
                                                    std::memory_order_relaxed));
 }
 
+// Arenas. While a thread has an arena open, the blocks it asks for are cut one after the
+// other from chunks of 64 KiB, aligned like slabs: a dialog's records and texts then lie in
+// the order they were made, with nothing to search for. Each block is still released on its
+// own, on any thread; a chunk goes back to the heap once it is closed (full, or its arena
+// ended) and all its blocks are released. Its balance starts high so that releases cannot
+// empty it while it is open; on closing the blocks it never handed out are taken off.
+struct ArenaChunk {
+  RegionKind kind = RegionKind::ArenaChunk;
+  std::atomic<std::int64_t> balance{0};
+  std::size_t used = 0;        // offset of the next block
+  std::int64_t handedOut = 0;  // blocks cut from it so far (its thread's own count)
+};
+
+constexpr std::int64_t kOpenBalance = std::int64_t{1} << 62;
+constexpr std::size_t kFirstArenaOffset = (sizeof(ArenaChunk) + 63) / 64 * 64;
+
+std::atomic<std::size_t> g_arenaChunkCount{0};
+
+struct ArenaState {
+  int depth;            // arenas opened on this thread and not yet closed
+  ArenaChunk* current;  // where blocks are cut from
+};
+thread_local ArenaState t_arena = {0, nullptr};
+
+// Chunks given back are kept for the next load, up to this many (32 MiB, a large dialog's
+// worth or two): memory fresh from the system costs a page fault per 4 KiB on first touch,
+// which is more than all the work a load does with it.
+constexpr std::size_t kKeptChunks = 512;
+
+struct KeptChunks {
+  std::mutex lock;
+  std::vector<void*> chunks;
+};
+
+KeptChunks& keptChunks() {
+  static auto* kept = new KeptChunks;  // never destroyed: chunks may be given back at any time
+  return *kept;
+}
+
+void releaseChunk(ArenaChunk* chunk) {
+  chunk->~ArenaChunk();
+  g_arenaChunkCount.fetch_sub(1, std::memory_order_relaxed);
+  KeptChunks& kept = keptChunks();
+  {
+    const std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.chunks.size() < kKeptChunks) {
+      kept.chunks.push_back(chunk);
+      return;
+    }
+  }
+  ::operator delete (static_cast<void*>(chunk), std::align_val_t{kSlabSize});
+}
+
+void* newChunkMemory() {
+  KeptChunks& kept = keptChunks();
+  {
+    const std::lock_guard<std::mutex> guard(kept.lock);
+    if (!kept.chunks.empty()) {
+      void* memory = kept.chunks.back();
+      kept.chunks.pop_back();
+      return memory;
+    }
+    // Room for every chunk kept, reserved before any is: giving one back never allocates.
+    if (kept.chunks.capacity() < kKeptChunks) kept.chunks.reserve(kKeptChunks);
+  }
+  return ::operator new (kSlabSize, std::align_val_t{kSlabSize}, std::nothrow);
+}
+
+void closeChunk(ArenaChunk* chunk) {
+  if (chunk == nullptr) return;
+  const std::int64_t unused = kOpenBalance - chunk->handedOut;
+  if (chunk->balance.fetch_sub(unused, std::memory_order_acq_rel) == unused) releaseChunk(chunk);
+}
+
+void* cutFromArena(std::size_t size) {
+  const std::size_t rounded = (size + kMinBlock - 1) / kMinBlock * kMinBlock;
+  ArenaChunk* chunk = t_arena.current;
+  if (chunk == nullptr || chunk->used + rounded > kSlabSize) {
+    closeChunk(chunk);
+    t_arena.current = nullptr;
+    void* memory = newChunkMemory();
+    if (memory == nullptr) return nullptr;
+    g_arenaChunkCount.fetch_add(1, std::memory_order_relaxed);
+    chunk = new (memory) ArenaChunk;
+    chunk->balance.store(kOpenBalance, std::memory_order_relaxed);
+    chunk->used = kFirstArenaOffset;
+    t_arena.current = chunk;
+  }
+  void* block = reinterpret_cast<unsigned char*>(chunk) + chunk->used;
+  chunk->used += rounded;
+  ++chunk->handedOut;
+  return block;
+}
+
+void releaseToChunk(ArenaChunk* chunk) {
+  if (chunk->balance.fetch_sub(1, std::memory_order_acq_rel) == 1) releaseChunk(chunk);
+}
+
 // The heap of ended threads' slabs, used under its lock.
 struct SharedHeap {
   std::mutex lock;
@@ -291,15 +394,35 @@ PoolCounts poolCounts() noexcept {
 #if KIV_ITEM_POOL
   SharedHeap& shared = sharedHeap();
   const std::lock_guard<std::mutex> guard(shared.lock);
-  return {g_slabCount.load(std::memory_order_relaxed), shared.slabCount};
+  return {g_slabCount.load(std::memory_order_relaxed), shared.slabCount,
+          g_arenaChunkCount.load(std::memory_order_relaxed)};
 #else
-  return {0, 0};
+  return {0, 0, 0};
+#endif
+}
+
+void openBlockArena() noexcept {
+#if KIV_ITEM_POOL
+  ++t_arena.depth;
+#endif
+}
+
+void closeBlockArena() noexcept {
+#if KIV_ITEM_POOL
+  if (t_arena.depth == 0 || --t_arena.depth > 0) return;
+  closeChunk(t_arena.current);
+  t_arena.current = nullptr;
 #endif
 }
 
 void* allocateBlock(std::size_t size) noexcept {
 #if KIV_ITEM_POOL
-  if (size <= kMaxPooledBlock) return takeBlock(classOf(size));
+  if (size <= kMaxPooledBlock) {
+    if (t_arena.depth > 0) {
+      if (void* block = cutFromArena(size)) return block;
+    }
+    return takeBlock(classOf(size));
+  }
 #endif
   return ::operator new(size, std::nothrow);
 }
@@ -308,7 +431,13 @@ void releaseBlock(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
 #if KIV_ITEM_POOL
   if (size <= kMaxPooledBlock) {
-    putBlock(block);
+    // Slabs and arena chunks are aligned to their size and begin with their kind.
+    auto* region = reinterpret_cast<RegionKind*>(reinterpret_cast<unsigned char*>(slabOf(block)));
+    if (*region == RegionKind::ArenaChunk) {
+      releaseToChunk(reinterpret_cast<ArenaChunk*>(region));
+    } else {
+      putBlock(block);
+    }
     return;
   }
 #else

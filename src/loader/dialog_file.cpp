@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "containers/item_pool.h"
 #include "loader/dialog_builder.h"
 #include "loader/dialog_reader.h"
 
@@ -12,6 +13,8 @@ namespace kiv::loader {
 bool readDialogFile(const char* path, DialogBuilder& builder) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kDialogRecordCapacity]);
   if (!buffer || !openDialogInput(path)) return false;
+  // The character's records and texts lie together, in the order of the file.
+  const kiv::containers::BlockArena arena;
   // A record of a text line holds its newline after the length the reader counts.
   for (int length = readDialogRecord(buffer.get()); length >= 0; length = readDialogRecord(buffer.get()))
     builder.addRecords(buffer.get(), static_cast<std::size_t>(length) + (buffer[length] == '\n' ? 1 : 0));
