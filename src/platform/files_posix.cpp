@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/fault_injection.h"
 #include "platform/files.h"
@@ -16,6 +18,14 @@
 
 namespace kiv::platform {
 namespace {
+
+// A directory opened only to look up names from it; where the system lacks such a mode, a
+// directory that cannot be read is left to whole paths.
+#ifdef O_PATH
+constexpr int kLookupOnly = O_PATH;
+#else
+constexpr int kLookupOnly = O_RDONLY;
+#endif
 
 // Writes what the injected budget allows; false with errno ENOSPC once it runs out.
 bool writeAll(int fd, const unsigned char* data, std::size_t size) {
@@ -38,6 +48,20 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size) {
     errno = ENOSPC;
     return false;
   }
+  return true;
+}
+
+// Whether the file at path (native, relative to the directory dirfd) opens for reading. Read
+// access for the effective ids is what opening for reading checks.
+bool readableAt(int dirfd, const char* path) {
+  if (::faccessat(dirfd, path, R_OK, AT_EACCESS) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == ELOOP || errno == ENAMETOOLONG) {
+    return false;
+  }
+  // A system that cannot answer that question (an old kernel, a call filter) opens the file.
+  const int fd = ::openat(dirfd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 
@@ -134,6 +158,44 @@ bool listDirectory(const char* path, std::vector<DirectoryEntry>* entries) {
 std::FILE* openFile(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
   return std::fopen(nativePath(path).c_str(), mode);
+}
+
+void opensForReading(const char* const* paths, std::size_t count, bool* answers) {
+  if (paths == nullptr || answers == nullptr) return;
+  // Paths come mostly in a few directories, often one after the other.
+  std::vector<std::pair<std::string, int>> directories;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (paths[i] == nullptr) {
+      answers[i] = false;
+      continue;
+    }
+    const std::string native = nativePath(paths[i]);
+    const std::size_t slash = native.find_last_of('/');
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(native) : std::string_view(native).substr(slash + 1);
+    // A name the directory cannot be asked for ("dir/", "dir/.", "dir/..") takes the whole path.
+    if (slash == std::string::npos || name.empty() || name == "." || name == "..") {
+      answers[i] = readableAt(AT_FDCWD, native.c_str());
+      continue;
+    }
+    const std::string_view directory = std::string_view(native).substr(0, slash == 0 ? 1 : slash);
+    if (last >= directories.size() || directories[last].first != directory) {
+      last = 0;
+      while (last < directories.size() && directories[last].first != directory) ++last;
+      if (last == directories.size()) {
+        // A directory that cannot be opened as a place to look from leaves its files to be
+        // asked for by their whole paths.
+        const std::string path(directory);
+        directories.emplace_back(path, ::open(path.c_str(), kLookupOnly | O_DIRECTORY | O_CLOEXEC));
+      }
+    }
+    const int fd = directories[last].second;
+    answers[i] = fd >= 0 ? readableAt(fd, native.c_str() + slash + 1) : readableAt(AT_FDCWD, native.c_str());
+  }
+  for (const auto& directory : directories) {
+    if (directory.second >= 0) ::close(directory.second);
+  }
 }
 
 bool readWholeFile(const char* path, std::vector<unsigned char>* contents) {

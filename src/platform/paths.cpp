@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <cstring>
+#include <string>
 
 namespace kiv::platform {
 namespace {
@@ -22,6 +23,7 @@ template <typename Unit>
 std::string mapPath(const Unit* path) {
   std::string out;
   if (path == nullptr) return out;
+  out.reserve(std::char_traits<Unit>::length(path));  // the length of an ASCII path
   bool lastWasSeparator = false;
   for (const Unit* p = path; *p != 0; ++p) {
     const auto c = static_cast<char32_t>(static_cast<std::make_unsigned_t<Unit>>(*p));

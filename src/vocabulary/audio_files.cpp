@@ -1,76 +1,36 @@
 #include "vocabulary/audio_files.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <memory>
+#include <string_view>
 
 #include "platform/files.h"
-#include "platform/paths.h"
 
 namespace kiv::vocabulary {
 
-namespace {
-
-bool opensByOpening(const char* path) {
-  std::FILE* file = kiv::platform::openFile(path, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+int AudioFileCheck::ask(const char* path) {
+  const std::string_view text = padded_.of(path != nullptr ? path : "");
+  const std::size_t hash = TextIndex<int>::hashOf(text);
+  if (const int* known = numbers_.find(text, hash); known != nullptr) return *known;
+  const int number = static_cast<int>(starts_.size());
+  starts_.push_back(paths_.size());
+  paths_.append(text);
+  paths_.push_back('\0');
+  return numbers_.add(text, hash, number);
 }
 
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+void AudioFileCheck::checkAll() {
+  const std::size_t checked = answers_.size();
+  if (checked == starts_.size()) return;
+  std::vector<const char*> paths;
+  paths.reserve(starts_.size() - checked);
+  for (std::size_t i = checked; i < starts_.size(); ++i) paths.push_back(paths_.data() + starts_[i]);
+  const std::unique_ptr<bool[]> answers = std::make_unique<bool[]>(paths.size());
+  kiv::platform::opensForReading(paths.data(), paths.size(), answers.get());
+  answers_.insert(answers_.end(), answers.get(), answers.get() + paths.size());
 }
 
-}  // namespace
-
-// A build meets few directories: a short list beats a map.
-AudioFileCheck::Directory& AudioFileCheck::directory(std::string_view path) {
-  for (Directory& known : directories_) {
-    if (known.path == path) return known;
-  }
-  Directory& added = directories_.emplace_back();
-  added.path = path;
-  return added;
-}
-
-bool AudioFileCheck::inListing(Directory& directory, std::string_view name) {
-  if (!directory.listed) {
-    std::vector<kiv::platform::DirectoryEntry> entries;
-    if (!kiv::platform::listDirectory(directory.path.c_str(), &entries)) {
-      directory.unlistable = true;
-      return false;
-    }
-    directory.listed = true;
-    for (kiv::platform::DirectoryEntry& entry : entries) {
-      if (!entry.directory && !entry.symbolicLink) directory.files.push_back(std::move(entry.name));
-    }
-    // The listing comes sorted by name already.
-    if (!std::is_sorted(directory.files.begin(), directory.files.end())) {
-      std::sort(directory.files.begin(), directory.files.end());
-    }
-  }
-  // The listing spells names the file system's way; an ASCII name is the same there.
-  const std::string native =
-      isAscii(name) ? std::string() : kiv::platform::nativePath(std::string(name).c_str());
-  const std::string_view wanted = isAscii(name) ? name : std::string_view(native);
-  return std::binary_search(directory.files.begin(), directory.files.end(), wanted,
-                            [](std::string_view a, std::string_view b) { return a < b; });
-}
-
-bool AudioFileCheck::opens(const char* path) {
-  const std::string_view text(path);
-  const std::size_t separator = text.find_last_of("\\/");
-  const std::string_view directoryPath =
-      separator == std::string_view::npos ? "." : text.substr(0, separator + 1);
-  const std::string_view name = separator == std::string_view::npos ? text : text.substr(separator + 1);
-  Directory& where = directory(directoryPath);
-  const bool plainName = !name.empty() && name != "." && name != "..";
-  if (plainName && !where.unlistable && (where.listed || where.opened >= kOpensBeforeListing) &&
-      inListing(where, name)) {
-    return true;
-  }
-  ++where.opened;
-  return opensByOpening(path);
+bool AudioFileCheck::opens(int check) const {
+  return check >= 0 && static_cast<std::size_t>(check) < answers_.size() && answers_[check] != 0;
 }
 
 }  // namespace kiv::vocabulary

@@ -2,36 +2,33 @@
 #define KIV_VOCABULARY_AUDIO_FILES_H
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "vocabulary/text_index.h"
 
 namespace kiv::vocabulary {
 
-// Whether the audio files of a word list build can be opened for reading. A build meets one
-// clip file per word, mostly in a few directories: after the first few files of a directory
-// have been opened one by one, the directory is listed once and its other files are looked
-// up in the listing. A regular file in the listing counts as one that opens (the listing
-// does not tell whether this process may read it); a name the listing does not hold as a
-// regular file (a link, a directory, a missing file) is opened to be sure.
+// Whether the audio files of a word list build can be opened for reading. The build asks
+// about each clip as it meets it and reads the answers when it writes its log: the files
+// are then checked all at once, each distinct path once (phrases share clips), which costs
+// far less than checks spread through the build. The answer is what opening the file would
+// give: links followed, letter case as the file system has it, and a file this process may
+// not read counts as one that does not open.
 class AudioFileCheck {
  public:
-  static constexpr int kOpensBeforeListing = 8;
-
-  bool opens(const char* path);
+  // The number of the path's check; a path asked about again keeps its number.
+  int ask(const char* path);
+  // Checks the paths asked about since the last time.
+  void checkAll();
+  // Whether the file of that check opens; false for a check not yet made.
+  bool opens(int check) const;
 
  private:
-  struct Directory {
-    std::string path;  // as the clip names it, with its closing separator; "." for none
-    int opened = 0;    // files of the directory checked by opening them
-    bool listed = false;
-    bool unlistable = false;
-    std::vector<std::string> files;  // its regular files, sorted, as the file system names them
-  };
-
-  Directory& directory(std::string_view path);
-  static bool inListing(Directory& directory, std::string_view name);
-
-  std::vector<Directory> directories_;
+  TextIndex<int> numbers_;
+  PaddedText padded_;
+  std::string paths_;                // the paths asked about, each with its terminator
+  std::vector<std::size_t> starts_;  // where each path begins in paths_
+  std::vector<char> answers_;        // for the paths checked so far
 };
 
 }  // namespace kiv::vocabulary

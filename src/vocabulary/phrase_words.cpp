@@ -1,10 +1,11 @@
 #include "vocabulary/phrase_words.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "frame/copy_text.h"
 #include "frame/kiv_state.h"
-#include "frame/trim_text.h"
 #include "grammar/normalize_phrase_text.h"
 #include "kivApi/records.h"
 #include "vocabulary/word_store.h"
@@ -29,20 +30,22 @@ bool isMissing(const char* text) {
   return text == nullptr || *text == '\0' || equalsIgnoringCase(text, "none");
 }
 
-// A word met again: a word of normal phrases met in an initiator, or the other way round,
-// becomes a word of both kinds. Error responses change nothing.
-void mergeWordType(KivWord* word, KivPhraseType phraseType) {
-  const WordType type = word->getType();
+// The kind of a word met again: a word of normal phrases met in an initiator, or the other
+// way round, becomes a word of both kinds. Error responses change nothing.
+WordType mergedWordType(WordType type, KivPhraseType phraseType) {
   if ((type == WordType::NormalWord && phraseType == KivPhraseType::Initiator) ||
       (type == WordType::InitiatorWord && phraseType == KivPhraseType::Normal)) {
-    word->setType(WordType::BothWord);
+    return WordType::BothWord;
   }
+  return type;
 }
 
 // Fills a new word from part p of the phrase, reporting every gap in its data.
-void fillWord(KivWord* word, const char* text, const PartWord& part, KivCharacter* character,
-              int characterIndex, const KivPhrase* phrase, int p, WordListBuild& build) {
+void fillWord(KivWord* word, const char* text, KivCharacter* character, int characterIndex,
+              const KivPhrase* phrase, int p, WordListBuild& build) {
   const char* name = character->getName();
+  char shown[PartWord::kTextSize];
+  shownPart(phrase->getPart(p), shown);
   word->setCharacterIndex(characterIndex);
   word->set(text);
 
@@ -50,7 +53,7 @@ void fillWord(KivWord* word, const char* text, const PartWord& part, KivCharacte
   if (phonetic != nullptr) {
     word->setPhonetic(phonetic);
   } else {
-    build.log.report(name, kNoPhonetic, part.shown);
+    build.log.report(name, kNoPhonetic, shown);
   }
 
   const char* audioLabel = phrase->getAudioPart(p);
@@ -58,9 +61,10 @@ void fillWord(KivWord* word, const char* text, const PartWord& part, KivCharacte
     KivAudio* clip = character->getAudio(audioLabel);
     word->setAudio(clip);
     if (clip == nullptr) {
-      build.log.report(name, kNoAudio, part.shown);
-    } else if (!build.audioFiles.opens(clip->get())) {
-      build.log.report(name, kNoAudioFile, clip->get());
+      build.log.report(name, kNoAudio, shown);
+    } else if (build.log.keepsReports()) {
+      // Whether the file opens matters only to the log.
+      build.log.reportUnlessOpens(name, clip->get(), build.audioFiles.ask(clip->get()));
     }
   }
 
@@ -70,51 +74,117 @@ void fillWord(KivWord* word, const char* text, const PartWord& part, KivCharacte
   const char* partOfSpeech = help != nullptr ? help->getPartOfSpeech() : nullptr;
   word->setPartOfSpeechType(partOfSpeech);
   if (help == nullptr) {
-    build.log.report(name, kNoHelp, part.shown);
+    build.log.report(name, kNoHelp, shown);
   } else if (isMissing(partOfSpeech)) {
-    build.log.report(name, kNoPartOfSpeech, part.shown);
+    build.log.report(name, kNoPartOfSpeech, shown);
   }
   const char* translation = help != nullptr ? help->getTranslation() : nullptr;
   word->setTranslation(translation);
-  if (isMissing(translation)) build.log.report(name, kNoTranslation, part.shown);
+  if (isMissing(translation)) build.log.report(name, kNoTranslation, shown);
 
   word->setGoalType(phrase->getGoalType());
   word->setGoalText(phrase->getGoal());
   word->setType(phrase->getType() == KivPhraseType::Normal ? WordType::NormalWord : WordType::InitiatorWord);
 }
 
+// Each byte of a part as it stands in the word: A to Z lowered, "_" a blank, and 0 for the
+// bytes the normalisation deletes. Taken from the normalisation itself, byte by byte, so
+// that the two never disagree.
+struct PartBytes {
+  unsigned char to[256] = {};
+  PartBytes() {
+    for (int byte = 1; byte < 256; ++byte) {
+      char text[2] = {byte == '_' ? ' ' : lowerAscii(static_cast<char>(byte)), '\0'};
+      kiv::normalizePhraseText(text);
+      to[byte] = static_cast<unsigned char>(text[0]);
+    }
+  }
+};
+
+const PartBytes& partBytes() {
+  static const PartBytes bytes;
+  return bytes;
+}
+
+// A word met again gains the character and may become a word of both kinds; its record is
+// touched only for what changes.
+void meetAgain(KnownWord& known, int characterIndex, KivPhraseType phraseType) {
+  if (known.lastCharacter != characterIndex) {
+    if (characterIndex >= 0 && characterIndex < 32 && characterIndex > known.lastCharacter) {
+      known.waitingCharacters |= std::uint32_t{1} << characterIndex;
+    } else {
+      known.addWaitingCharacters();
+      known.word->setCharacterIndex(characterIndex);
+    }
+    known.lastCharacter = characterIndex;
+  }
+  const WordType merged = mergedWordType(known.type, phraseType);
+  if (merged != known.type) {
+    known.word->setType(merged);
+    known.type = merged;
+  }
+}
+
 }  // namespace
+
+void KnownWord::addWaitingCharacters() {
+  for (int slot = 0; waitingCharacters != 0; ++slot, waitingCharacters >>= 1) {
+    if ((waitingCharacters & 1U) != 0) word->setCharacterIndex(slot);
+  }
+}
 
 const char* partWord(const char* part, bool dropShortWords, PartWord* out) {
   if (part == nullptr || part[0] == '\0' || (part[0] >= '0' && part[0] <= '9')) return nullptr;
-  kiv::copyText(out->shown, part);
-  for (char* c = out->shown; *c != '\0'; ++c) *c = *c == '_' ? ' ' : lowerAscii(*c);
-  std::memcpy(out->text, out->shown, std::strlen(out->shown) + 1);
-  kiv::normalizePhraseText(out->text);
-  if (out->text[0] == '\0') return nullptr;
+  // Lowering, blanks for "_" and the normalisation in one pass over the part.
+  const PartBytes& bytes = partBytes();
+  char* end = out->text;
+  for (int i = 0; i < PartWord::kTextSize - 1 && part[i] != '\0'; ++i) {
+    const unsigned char c = bytes.to[static_cast<unsigned char>(part[i])];
+    if (c != 0) *end++ = static_cast<char>(c);
+  }
+  *end = '\0';
+  if (end == out->text) return nullptr;
   // Short words are counted before trimming, as they stand after normalisation.
-  if (dropShortWords && std::strlen(out->text) <= 2) return nullptr;
-  const char* word = kiv::trimText(out->text);
-  if (equalsIgnoringCase(word, "end")) return nullptr;
+  if (dropShortWords && end - out->text <= 2) return nullptr;
+  // Trimmed as trimText does: blanks in front, blanks and line ends behind.
+  char* word = out->text;
+  while (*word == ' ') ++word;
+  while (end > word && (end[-1] == ' ' || end[-1] == '\n' || end[-1] == '\r')) --end;
+  std::memset(end, 0, 8);  // the terminator and the padding
+  out->length = static_cast<std::size_t>(end - word);
+  // The word is lower case already, so "end" in any case is "end" here.
+  if (out->length == 3 && std::memcmp(word, "end", 3) == 0) return nullptr;
   return word;
+}
+
+void shownPart(const char* part, char (&shown)[PartWord::kTextSize]) {
+  kiv::copyText(shown, part);
+  for (char* c = shown; *c != '\0'; ++c) *c = *c == '_' ? ' ' : lowerAscii(*c);
 }
 
 int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phrase, WordListBuild& build) {
   build.log.open();
   if (character == nullptr || phrase == nullptr) return 0;
   KivWordTable& table = kiv::state().wordTable;
+  if (build.wordsBefore < 0) build.wordsBefore = table.Count();
   const bool dropShortWords = kiv::state().gameMode == 1;
   const KivPhraseType phraseType = phrase->getType();
   int created = 0;
-  PartWord part{};
+  PartWord part;
   const int partCount = phrase->getPartCount();
   for (int p = 0; p < partCount; ++p) {
     const char* text = partWord(phrase->getPart(p), dropShortWords, &part);
     if (text == nullptr) continue;
+    const std::string_view key(text, part.length);
+    const std::size_t hash = TextIndex<KnownWord>::hashOf(key);
 
-    if (KivWord* known = table.Lookup(text); known != nullptr) {
-      known->setCharacterIndex(characterIndex);
-      mergeWordType(known, phraseType);
+    if (KnownWord* known = build.words.find(key, hash); known != nullptr) {
+      if (known->word != nullptr) meetAgain(*known, characterIndex, phraseType);
+      continue;
+    }
+    // New to this build; a list that held words before may hold this one.
+    if (KivWord* listed = build.wordsBefore > 0 ? table.Lookup(text) : nullptr; listed != nullptr) {
+      meetAgain(build.words.add(key, hash, KnownWord{listed, KnownWord::kNoCharacter, 0, listed->getType()}), characterIndex, phraseType);
       continue;
     }
 
@@ -122,12 +192,14 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
     if (word == nullptr) continue;
     // The table takes two texts with the same hash for one key: a word whose hash another
     // word holds already cannot enter, and is dropped (unreported) rather than push that
-    // word out.
+    // word out; so are its later occurrences.
     if (!table.Add(text, word, false)) {
       dropNewestWord();
+      build.words.add(key, hash, KnownWord{});
       continue;
     }
-    fillWord(word, text, part, character, characterIndex, phrase, p, build);
+    fillWord(word, text, character, characterIndex, phrase, p, build);
+    build.words.add(key, hash, KnownWord{word, characterIndex, 0, word->getType()});
     ++created;
   }
   return created;

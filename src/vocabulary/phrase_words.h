@@ -1,32 +1,72 @@
 #ifndef KIV_VOCABULARY_PHRASE_WORDS_H
 #define KIV_VOCABULARY_PHRASE_WORDS_H
 
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
+#include "kivApi/records.h"
 #include "vocabulary/audio_files.h"
 #include "vocabulary/bad_data_log.h"
+#include "vocabulary/text_index.h"
 
 namespace kiv::vocabulary {
 
-// What the phrases of one build share: the log, opened once for the whole build, and
-// whether each audio file met so far can be opened for reading.
+// A word of the list as the build keeps it at hand: its record (null for a text the word
+// table refused), its kind, and the character slots it was met in, so that a word met again
+// does not touch its record. Slots met in ascending order wait as bits and enter the record
+// in that order when the build ends; a slot out of that order enters at once, after them.
+struct KnownWord {
+  KivWord* word = nullptr;
+  static constexpr int kNoCharacter = INT_MIN;
+  int lastCharacter = kNoCharacter;     // the slot met last in this build
+  std::uint32_t waitingCharacters = 0;  // bit s: slot s, met after the record's own slots
+  KivWord::KivWordType type = KivWord::KivWordType::NormalWord;
+
+  // Adds the waiting slots to the record.
+  void addWaitingCharacters();
+};
+
+// What the phrases of one build share: the log, opened once for the whole build, the words
+// met so far, and the clip files whose reports wait for their check. When the build ends the
+// files are checked and the log written.
 struct WordListBuild {
+  WordListBuild() = default;
+  ~WordListBuild() { finish(); }
+  WordListBuild(const WordListBuild&) = delete;
+  WordListBuild& operator=(const WordListBuild&) = delete;
+
+  void finish() {
+    words.forEach([](KnownWord& known) { known.addWaitingCharacters(); });
+    if (log.keepsReports()) audioFiles.checkAll();
+    log.write(audioFiles);
+  }
+
   BadDataLog log;
+  TextIndex<KnownWord> words;
+  int wordsBefore = -1;  // in the list when the build added its first phrase; -1 before that
   AudioFileCheck audioFiles;
 };
 
-// The texts of one phrase part on its way to a word. A part longer than the word limit is
-// cut to it, as the word list's keys are.
+// A phrase part on its way to a word. A part longer than the word limit is cut to it, as the
+// word list's keys are.
 struct PartWord {
   static constexpr int kTextSize = 64;  // 63 characters and the terminator
-  char shown[kTextSize];                // lower case, "_" made blanks: the form the log reports
-  char text[kTextSize];                 // normalised; the word is trimmed inside it
+  // Lowered, "_" made blanks, normalised; the word is trimmed inside it, and padded for
+  // TextIndex.
+  char text[kTextSize + 8];
+  std::size_t length = 0;  // of the word
 };
 
 // The word a phrase part gives, pointing into out, or null when the part gives none: an
 // empty part, one beginning with a digit, one that normalises to nothing, the word "end",
 // and with dropShortWords a part of two characters or fewer.
 const char* partWord(const char* part, bool dropShortWords, PartWord* out);
+
+// The part as the log shows it: lowered, "_" made blanks, cut to the word limit.
+void shownPart(const char* part, char (&shown)[PartWord::kTextSize]);
 
 // Adds the words of the phrase's parts to the word list under the character's slot
 // characterIndex, reporting the missing data of each new word in the build's log; returns

@@ -1,10 +1,14 @@
-// Whether a build's clip files open: opened one by one at first, then found in the listing
-// of their directory, with the same answers either way.
+// Whether a build's clip files open: the check answers as opening the file for reading does,
+// whatever is at the path, once for each distinct path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/paths.h"
 #include "support/test_support.h"
 #include "vocabulary/audio_files.h"
 
@@ -12,57 +16,93 @@ namespace {
 
 using kiv::vocabulary::AudioFileCheck;
 
-// More files than are opened before a directory is listed, so that both ways are taken.
+bool opensByOpening(const char* path) {
+  std::FILE* file = std::fopen(kiv::platform::nativePath(path).c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
 class AudioFiles : public testing::Test {
  protected:
   void SetUp() override {
-    for (int i = 0; i < 2 * AudioFileCheck::kOpensBeforeListing; ++i) {
-      kiv::test::writeFile("sounds/w" + std::to_string(i) + ".wav", "RIFF");
-    }
+    kiv::test::writeFile("sounds/w0.wav", "RIFF");
     kiv::test::writeFile(
         "sounds/Mar\xC3\xAD"
         "a.wav",
         "RIFF");  // UTF-8 on disk
     kiv::test::writeFile("sounds/folder.wav/inside", "");
+    kiv::test::writeFile("sounds/locked.wav", "RIFF");
+    ASSERT_EQ(::chmod("sounds/locked.wav", 0), 0);
+    kiv::test::writeFile("closed/w0.wav", "RIFF");
+    ASSERT_EQ(::chmod("closed", 0600), 0);  // listed, but its files cannot be reached
     ASSERT_EQ(::symlink("w0.wav", "sounds/link.wav"), 0);
     ASSERT_EQ(::symlink("gone.wav", "sounds/dangling.wav"), 0);
+    ASSERT_EQ(::symlink("locked.wav", "sounds/locked-link.wav"), 0);
+    kiv::test::writeFile("here.wav", "RIFF");
   }
-
-  // Checks every case once with the files opened, once from the listing.
-  static void expectAnswers(AudioFileCheck& check) {
-    EXPECT_TRUE(check.opens("sounds\\w3.wav"));
-    EXPECT_TRUE(check.opens("sounds/w3.wav"));
-    EXPECT_FALSE(check.opens("sounds\\missing.wav"));
-    EXPECT_TRUE(
-        check.opens("sounds\\Mar\xED"
-                    "a.wav"));  // ISO 8859-1 in the library
-    EXPECT_TRUE(check.opens("sounds\\link.wav"));
-    EXPECT_FALSE(check.opens("sounds\\dangling.wav"));
-    EXPECT_TRUE(check.opens("sounds\\folder.wav")) << "a directory opens for reading here";
-    EXPECT_FALSE(check.opens("absent\\w1.wav"));
-    EXPECT_FALSE(check.opens(""));
-  }
+  void TearDown() override { ::chmod("closed", 0700); }
 };
 
-TEST_F(AudioFiles, OpenedOneByOneAndFromTheListingTheAnswersAgree) {
+struct PathCase {
+  const char* path;
+  const char* why;
+};
+
+// Directories change from one path to the next and come back, as clips of several
+// characters do. Where the process is privileged, the locked files open.
+const PathCase kCases[] = {
+    {"sounds\\w0.wav", "a file"},
+    {"sounds/w0.wav", "either separator"},
+    {"sounds\\\\w0.wav", "a doubled separator"},
+    {"sounds\\W0.wav", "letter case as the file system has it"},
+    {"closed\\w0.wav", "a file in a directory that cannot be searched"},
+    {"sounds\\missing.wav", "nothing there"},
+    {"sounds\\Mar\xED"
+     "a.wav",
+     "an ISO 8859-1 name of a UTF-8 file"},
+    {"here.wav", "a file in the working directory"},
+    {"nothere.wav", "nothing there in the working directory"},
+    {"sounds\\link.wav", "a link to a file"},
+    {"sounds\\dangling.wav", "a link to nothing"},
+    {"sounds\\folder.wav", "a directory"},
+    {"sounds\\folder.wav\\", "a directory named with its separator"},
+    {"sounds\\w0.wav\\x", "below a file"},
+    {"sounds\\locked.wav", "a file without read permission"},
+    {"sounds\\locked-link.wav", "a link to it"},
+    {"absent\\w0.wav", "no such directory"},
+    {"", "the empty path"},
+};
+
+TEST_F(AudioFiles, AnswerAsOpeningTheFileForReadingDoes) {
   AudioFileCheck check;
-  expectAnswers(check);  // the first files of each directory are opened
-  for (int i = 0; i < 2 * AudioFileCheck::kOpensBeforeListing; ++i) {
-    EXPECT_TRUE(check.opens(("sounds\\w" + std::to_string(i) + ".wav").c_str())) << i;
+  std::vector<int> numbers;
+  for (const PathCase& c : kCases) numbers.push_back(check.ask(c.path));
+  EXPECT_FALSE(check.opens(numbers[0])) << "not checked yet";
+  check.checkAll();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    EXPECT_EQ(check.opens(numbers[i]), opensByOpening(kCases[i].path)) << kCases[i].why;
   }
-  // The directory is listed by now; a file that appears after the listing is still found.
-  kiv::test::writeFile("sounds/late.wav", "RIFF");
-  EXPECT_TRUE(check.opens("sounds\\late.wav"));
-  expectAnswers(check);
 }
 
-TEST_F(AudioFiles, AFileWithoutDirectoryIsLookedForInTheWorkingDirectory) {
-  kiv::test::writeFile("here.wav", "RIFF");
+TEST_F(AudioFiles, EachDistinctPathIsCheckedOnceAndLaterPathsByTheNextCheck) {
   AudioFileCheck check;
-  for (int i = 0; i <= AudioFileCheck::kOpensBeforeListing; ++i) {
-    EXPECT_TRUE(check.opens("here.wav"));
-    EXPECT_FALSE(check.opens("nothere.wav"));
-  }
+  const int first = check.ask("sounds\\late.wav");
+  EXPECT_EQ(check.ask("sounds\\late.wav"), first);
+  const int other = check.ask("sounds\\w0.wav");
+  EXPECT_NE(other, first);
+  check.checkAll();
+  EXPECT_FALSE(check.opens(first));
+  EXPECT_TRUE(check.opens(other));
+
+  kiv::test::writeFile("sounds/late.wav", "RIFF");
+  EXPECT_EQ(check.ask("sounds\\late.wav"), first);
+  const int later = check.ask("sounds/late.wav");
+  check.checkAll();
+  EXPECT_FALSE(check.opens(first)) << "a path keeps the answer of its check";
+  EXPECT_TRUE(check.opens(later));
+  EXPECT_FALSE(check.opens(-1));
+  EXPECT_FALSE(check.opens(later + 1));
 }
 
 }  // namespace
