@@ -4,18 +4,26 @@
 // std::unordered_set<std::string>: once from the dialog texts in one array, once from the
 // characters' phrases walked as the build walks them. The build does more per part (normalisation, trimming,
 // the table's order) and, per new word, fills a record with its phonetic spelling, clip, help
-// entry and goal data and checks that its audio file opens.
+// entry and goal data; at its end it checks that each clip file opens for reading (one
+// system call a distinct file) and writes badData.log.
+//
+// The fastest run of each (the least disturbed by other load) and the ratios to both
+// baselines are written on standard error when the program ends: run as
+// bench_vocabulary --benchmark_repetitions=10 2>&1.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "frame/kiv_state.h"
@@ -155,6 +163,33 @@ struct Scene {
   }
 };
 
+// Milliseconds per build, the fastest run of each.
+struct Fastest {
+  double splitBaseline = 0;
+  double walkBaseline = 0;
+  double build = 0;
+  double buildWithoutClips = 0;
+  ~Fastest() {
+    if (splitBaseline <= 0 || walkBaseline <= 0) return;
+    for (const auto& [name, ms] :
+         {std::pair{"KivCreateWordList", build}, std::pair{"without clips", buildWithoutClips}}) {
+      if (ms <= 0) continue;
+      std::fprintf(stderr,
+                   "%s %.2f ms: %.2fx the split baseline (%.2f ms), %.2fx the walk baseline (%.2f ms)\n",
+                   name, ms, ms / splitBaseline, splitBaseline, ms / walkBaseline, walkBaseline);
+    }
+  }
+} g_fastest;
+
+using Clock = std::chrono::steady_clock;
+
+void keepFastest(double* kept, Clock::time_point start, const benchmark::State& state) {
+  if (state.iterations() == 0) return;
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                    static_cast<double>(state.iterations());
+  if (ms > 0 && (*kept == 0 || ms < *kept)) *kept = ms;
+}
+
 // The scenes are built once; both draw the same phrases.
 Scene& scene(bool clips = true) {
   static Scene withClips(true);
@@ -165,6 +200,7 @@ Scene& scene(bool clips = true) {
 void BM_SplitLowerInsertBaseline(benchmark::State& state) {
   const Scene& s = scene();
   std::size_t words = 0;
+  const Clock::time_point begun = Clock::now();
   for (auto _ : state) {
     std::unordered_set<std::string> set;
     for (const std::string& text : s.texts) {
@@ -181,6 +217,7 @@ void BM_SplitLowerInsertBaseline(benchmark::State& state) {
     words = set.size();
     benchmark::DoNotOptimize(set);
   }
+  keepFastest(&g_fastest.splitBaseline, begun, state);
   state.counters["words"] = static_cast<double>(words);
 }
 
@@ -198,6 +235,7 @@ void insertParts(const KivPhrase* phrase, std::unordered_set<std::string>& set) 
 void BM_WalkLowerInsertBaseline(benchmark::State& state) {
   Scene& s = scene();
   std::size_t words = 0;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     std::unordered_set<std::string> set;
     for (const auto& character : s.characters) {
@@ -213,21 +251,24 @@ void BM_WalkLowerInsertBaseline(benchmark::State& state) {
     words = set.size();
     benchmark::DoNotOptimize(set);
   }
+  keepFastest(&g_fastest.walkBaseline, start, state);
   state.counters["words"] = static_cast<double>(words);
 }
 
 void createWordList(benchmark::State& state, bool clips) {
   scene(clips).load();
   int words = 0;
+  const Clock::time_point start = Clock::now();
   for (auto _ : state) {
     KivClearWordList();
     words = KivCreateWordList();
     benchmark::DoNotOptimize(words);
   }
+  keepFastest(clips ? &g_fastest.build : &g_fastest.buildWithoutClips, start, state);
   state.counters["words"] = words;
 }
 
-// Every new word's clip file is checked: 2312 files in one directory.
+// Every new word's clip file is checked: 2312 files of the 4000 in one directory.
 void BM_CreateWordList(benchmark::State& state) { createWordList(state, true); }
 // The same dialogs without audio labels: no file is looked at.
 void BM_CreateWordListWithoutClips(benchmark::State& state) { createWordList(state, false); }

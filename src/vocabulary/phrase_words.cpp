@@ -139,8 +139,10 @@ const char* partWord(const char* part, bool dropShortWords, PartWord* out) {
   const PartBytes& bytes = partBytes();
   char* end = out->text;
   for (int i = 0; i < PartWord::kTextSize - 1 && part[i] != '\0'; ++i) {
+    // Written whatever it is, kept when not deleted: no branch to mispredict.
     const unsigned char c = bytes.to[static_cast<unsigned char>(part[i])];
-    if (c != 0) *end++ = static_cast<char>(c);
+    *end = static_cast<char>(c);
+    end += c != 0 ? 1 : 0;
   }
   *end = '\0';
   if (end == out->text) return nullptr;
@@ -184,7 +186,8 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
     }
     // New to this build; a list that held words before may hold this one.
     if (KivWord* listed = build.wordsBefore > 0 ? table.Lookup(text) : nullptr; listed != nullptr) {
-      meetAgain(build.words.add(key, hash, KnownWord{listed, KnownWord::kNoCharacter, 0, listed->getType()}), characterIndex, phraseType);
+      meetAgain(build.words.add(key, hash, KnownWord{listed, KnownWord::kNoCharacter, 0, listed->getType()}),
+                characterIndex, phraseType);
       continue;
     }
 

@@ -1,6 +1,9 @@
 // The reports of "badData.log": one pair of lines for each piece of data a new word lacks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 
 #include "kivApi/vocabulary.h"
@@ -66,6 +69,38 @@ TEST_F(BadData, AClipWhoseFileCannotBeOpenedIsReportedByItsPathAndStillTaken) {
   EXPECT_EQ(readFile("badData.log"), report("pedro", "No audio file ", "sounds\\missing.wav"));
   ASSERT_NE(kiv::test::word("casa"), nullptr);
   EXPECT_STREQ(kiv::test::word("casa")->getAudioFile(), "sounds\\missing.wav");
+}
+
+TEST_F(BadData, MissingClipFilesAreReportedInTheirPlaceAmongTheOtherGapsForEveryWord) {
+  // uno and tres share the missing clip; dos has its file; each lacks its phonetic spelling.
+  phrase("c1", "uno|dos|tres", "", "a2 a1 a2", "h1 h9 h1");
+  KivCharacter* ana = dialogs_.character("ana");
+  dialogs_.audio(ana, "a1", "sounds\\missing.wav");
+  PhraseData data;
+  data.phonetic = "k";
+  data.audio = "a1";
+  dialogs_.phrase(ana, "c1", "cuatro", data);
+  KivCreateWordList();
+  EXPECT_EQ(readFile("badData.log"),
+            report("pedro", "No phonetic for ", "uno") +
+                report("pedro", "No audio file ", "sounds\\missing.wav") +
+                report("pedro", "No phonetic for ", "dos") + report("pedro", "No help for ", "dos") +
+                report("pedro", "No translation for ", "dos") + report("pedro", "No phonetic for ", "tres") +
+                report("pedro", "No audio file ", "sounds\\missing.wav") +
+                report("ana", "No audio file ", "sounds\\missing.wav") +
+                report("ana", "No help for ", "cuatro") + report("ana", "No translation for ", "cuatro"));
+}
+
+TEST_F(BadData, AClipFileThatCannotBeReadIsReportedAsOneThatIsMissing) {
+  kiv::test::writeFile("sounds/locked.wav", "RIFF");
+  ASSERT_EQ(::chmod("sounds/locked.wav", 0), 0);
+  std::FILE* file = std::fopen("sounds/locked.wav", "rb");  // a privileged process reads it all the same
+  const bool readable = file != nullptr;
+  if (file != nullptr) std::fclose(file);
+  dialogs_.audio(pedro_, "a3", "sounds\\locked.wav");
+  phrase("c1", "Casa", "KAH-sah", "a3", "h1");
+  KivCreateWordList();
+  EXPECT_EQ(readFile("badData.log"), readable ? "" : report("pedro", "No audio file ", "sounds\\locked.wav"));
 }
 
 TEST_F(BadData, APartOfSpeechOrTranslationThatIsNoneOrEmptyIsMissing) {

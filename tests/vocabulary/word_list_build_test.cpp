@@ -3,10 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "frame/copy_text.h"
 #include "frame/kiv_state.h"
+#include "frame/trim_text.h"
+#include "grammar/normalize_phrase_text.h"
 #include "kivApi/frame.h"
 #include "kivApi/vocabulary.h"
 #include "support/test_support.h"
@@ -68,6 +74,42 @@ INSTANTIATE_TEST_SUITE_P(
                     PartCase{"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkLMNOP", 0,
                              "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijk"}));
 
+// The reference: the part cut to 63 characters, lowered with blanks for "_", normalised,
+// measured for game mode 1, trimmed, and compared with "end", one step after the other.
+const char* referenceWord(const char* part, bool dropShortWords, std::string* out) {
+  if (part[0] == '\0' || (part[0] >= '0' && part[0] <= '9')) return nullptr;
+  char text[64];
+  kiv::copyText(text, part);
+  for (char* c = text; *c != '\0'; ++c) *c = *c == '_' ? ' ' : (*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+  kiv::normalizePhraseText(text);
+  if (text[0] == '\0' || (dropShortWords && std::strlen(text) <= 2)) return nullptr;
+  *out = kiv::trimText(text);
+  std::string lowered = *out;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered == "end" ? nullptr : out->c_str();
+}
+
+TEST(PartWordsAtRandom, AgreeWithLoweringNormalisingAndTrimmingOneAfterTheOther) {
+  // Bytes that every step treats in its own way, in parts up to beyond the word limit.
+  const std::string bytes = std::string("AZaz_ \n\r09.,!?-\"':;`eEnNdDxX") + "\xA1\xBF\x92\xC1\xE9\xFF\x80";
+  std::mt19937 random(7);
+  for (int n = 0; n < 20000; ++n) {
+    std::string part(random() % 70, ' ');
+    for (char& c : part) c = bytes[random() % bytes.size()];
+    if (n % 5 == 0 && part.size() > 4) part.replace(1, 3, n % 2 == 0 ? "End" : "end");
+    const bool dropShortWords = n % 3 == 0;
+    std::string expected;
+    const char* reference = referenceWord(part.c_str(), dropShortWords, &expected);
+    kiv::vocabulary::PartWord word{};
+    const char* result = kiv::vocabulary::partWord(part.c_str(), dropShortWords, &word);
+    ASSERT_EQ(result == nullptr, reference == nullptr) << '"' << part << '"';
+    if (result != nullptr) {
+      ASSERT_EQ(std::string(result), expected) << '"' << part << '"';
+      ASSERT_EQ(word.length, expected.size());
+    }
+  }
+}
+
 TEST(WordListBuild, APhraseGivesItsWordsInOrderAndSkipsDigitsAndEnd) {
   Dialogs dialogs;
   KivCharacter* pedro = dialogs.character("pedro");
@@ -91,6 +133,37 @@ TEST(WordListBuild, AddPhraseWordsCountsTheNewWordsOnly) {
   EXPECT_EQ(kiv::vocabulary::addPhraseWords(pedro, 0, second), 1);
   EXPECT_EQ(kiv::vocabulary::addPhraseWords(pedro, 0, nullptr), 0);
   EXPECT_EQ(kiv::state().wordTable.Count(), 3);
+}
+
+TEST(WordListBuild, AWordOfAnEarlierPhraseGainsTheSlotAndKindOfALaterOne) {
+  Dialogs dialogs;
+  KivCharacter* pedro = dialogs.character("pedro");
+  dialogs.character("luis");
+  KivCharacter* ana = dialogs.character("ana");
+  kiv::vocabulary::addPhraseWords(pedro, 0, dialogs.phrase(pedro, "c1", "uno|dos"));
+  EXPECT_EQ(kiv::vocabulary::addPhraseWords(ana, 2, dialogs.phrase(ana, "ci1", "dos|uno|uno")), 0);
+  for (const char* text : {"uno", "dos"}) {
+    ASSERT_NE(word(text), nullptr);
+    EXPECT_EQ(word(text)->getType(), WordType::BothWord) << text;
+    ASSERT_EQ(word(text)->getCharacterCount(), 2) << text;
+    EXPECT_EQ(word(text)->getCharacterIndex(0), 0);
+    EXPECT_EQ(word(text)->getCharacterIndex(1), 2);
+  }
+}
+
+TEST(WordListBuild, SlotsMetOutOfOrderInOneBuildStayInTheOrderMet) {
+  Dialogs dialogs;
+  KivCharacter* pedro = dialogs.character("pedro");
+  KivPhrase* phrase = dialogs.phrase(pedro, "c1", "hola");
+  {
+    kiv::vocabulary::WordListBuild build;
+    for (const int slot : {3, 5, 1, 40, 7, 5, 0}) kiv::vocabulary::addPhraseWords(pedro, slot, phrase, build);
+  }
+  KivWord* hola = word("hola");
+  ASSERT_NE(hola, nullptr);
+  std::vector<int> slots;
+  for (int i = 0; i < hola->getCharacterCount(); ++i) slots.push_back(hola->getCharacterIndex(i));
+  EXPECT_THAT(slots, ElementsAre(3, 5, 1, 40, 7, 0));
 }
 
 TEST(WordListBuild, ANewWordTakesTheDataOfItsFirstOccurrence) {
@@ -276,8 +349,12 @@ TEST(WordListBuild, AWordWhoseHashAnotherWordHoldsIsLeftOutAndTheFirstKept) {
   PhraseData data;
   data.help = "h1 h1";
   dialogs.phrase(pedro, "c1", "ca|d@", data);
+  KivCharacter* ana = dialogs.character("ana");
+  dialogs.phrase(ana, "ci1", "d@|ca|d@");
   EXPECT_EQ(KivCreateWordList(), 1);
   EXPECT_THAT(wordKeys(), ElementsAre("ca"));
+  EXPECT_EQ(word("ca")->getCharacterCount(), 2);
+  EXPECT_EQ(word("ca")->getType(), WordType::BothWord);
   ASSERT_NE(word("ca"), nullptr);
   EXPECT_STREQ(word("ca")->get(), "ca");
   EXPECT_STREQ(word("ca")->getTranslation(), "house");
