@@ -42,8 +42,8 @@ std::FILE* openFile(const char* path, const char* mode);
 // Whether openFile(path, "rb") would give a stream, for count paths, answers[i] for paths[i];
 // asked without opening the files: something is at the path (links followed) and this
 // process may read it. A fraction of the cost of opening and closing each: files of one
-// directory are looked up from it, and checks in a row run faster than checks spread
-// between other work.
+// directory are looked up from it, checks in a row run faster than checks spread between
+// other work, and a long batch is shared among a few threads that end before the call does.
 void opensForReading(const char* const* paths, std::size_t count, bool* answers);
 
 // The whole file; false when it cannot be opened or read.

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/fault_injection.h"
@@ -160,12 +162,14 @@ std::FILE* openFile(const char* path, const char* mode) {
   return std::fopen(nativePath(path).c_str(), mode);
 }
 
-void opensForReading(const char* const* paths, std::size_t count, bool* answers) {
-  if (paths == nullptr || answers == nullptr) return;
+namespace {
+
+// Paths [begin, end) of the batch, with a directory opened once for the files it holds.
+void checkReadable(const char* const* paths, std::size_t begin, std::size_t end, bool* answers) {
   // Paths come mostly in a few directories, often one after the other.
   std::vector<std::pair<std::string, int>> directories;
   std::size_t last = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     if (paths[i] == nullptr) {
       answers[i] = false;
       continue;
@@ -196,6 +200,33 @@ void opensForReading(const char* const* paths, std::size_t count, bool* answers)
   for (const auto& directory : directories) {
     if (directory.second >= 0) ::close(directory.second);
   }
+}
+
+}  // namespace
+
+// Each check is a system call that waits mostly on the kernel's own work, and the checks are
+// independent: a long batch is shared among a few threads, each taking a run of paths, as
+// tools that look at many files at once do. The answers are the same either way.
+void opensForReading(const char* const* paths, std::size_t count, bool* answers) {
+  if (paths == nullptr || answers == nullptr) return;
+  constexpr std::size_t kPathsPerThread = 256;
+  constexpr std::size_t kMostThreads = 4;
+  const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+  const std::size_t shares =
+      std::min({kMostThreads, cores, std::max<std::size_t>(1, count / kPathsPerThread)});
+  std::vector<std::thread> helpers;
+  std::size_t begin = 0;
+  for (std::size_t share = 1; share < shares; ++share) {
+    const std::size_t end = count * share / shares;
+    try {
+      helpers.emplace_back(checkReadable, paths, begin, end, answers);
+    } catch (const std::system_error&) {
+      checkReadable(paths, begin, end, answers);  // no thread to be had: checked here instead
+    }
+    begin = end;
+  }
+  checkReadable(paths, begin, count, answers);
+  for (std::thread& helper : helpers) helper.join();
 }
 
 bool readWholeFile(const char* path, std::vector<unsigned char>* contents) {

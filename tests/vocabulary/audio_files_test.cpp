@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,27 @@ TEST_F(AudioFiles, AnswerAsOpeningTheFileForReadingDoes) {
   check.checkAll();
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     EXPECT_EQ(check.opens(numbers[i]), opensByOpening(kCases[i].path)) << kCases[i].why;
+  }
+}
+
+TEST_F(AudioFiles, AManyFileBuildGetsTheSameAnswersAsOneOfAFewFiles) {
+  // Enough files that the checks are shared out; every seventh is missing, every eleventh
+  // locked, and the cases above stand between them.
+  AudioFileCheck check;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 1500; ++i) {
+    const std::string name = "many/w" + std::to_string(i) + ".wav";
+    if (i % 7 != 0) kiv::test::writeFile(name, "RIFF");
+    if (i % 11 == 0 && i % 7 != 0) {
+      ASSERT_EQ(::chmod(name.c_str(), 0), 0);
+    }
+    paths.push_back(i % 100 < static_cast<int>(std::size(kCases)) ? kCases[i % 100].path : name);
+  }
+  std::vector<int> numbers;
+  for (const std::string& path : paths) numbers.push_back(check.ask(path.c_str()));
+  check.checkAll();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    ASSERT_EQ(check.opens(numbers[i]), opensByOpening(paths[i].c_str())) << paths[i];
   }
 }
 
