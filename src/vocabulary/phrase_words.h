@@ -56,7 +56,7 @@ struct PartWord {
   static constexpr int kTextSize = 64;  // 63 characters and the terminator
   // Lowered, "_" made blanks, normalised; the word is trimmed inside it, and padded for
   // TextIndex.
-  char text[kTextSize + 8];
+  char text[kTextSize + 8] = {};
   std::size_t length = 0;  // of the word
 };
 
