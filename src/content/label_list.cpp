@@ -135,8 +135,42 @@ int readResponseCodes(const char* codes, const char* prefix, char** responses, i
   return n;
 }
 
+// Labels as long as the tables' (31 characters) are copied into a scratch block on the
+// stack while the list is read, then into the record's block in one piece.
+constexpr int kScratchLabel = 31;
+
 int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, int capacity, int maxLength) {
   if (capacity > kMaxBlockList) capacity = kMaxBlockList;
+  if (capacity > 0 && maxLength >= 0 && maxLength <= kScratchLabel) {
+    char scratch[kMaxBlockList * (kScratchLabel + 1)];
+    std::size_t offsets[kMaxBlockList];
+    std::size_t used = 0;
+    const int n =
+        scanLabelList(text, kind, acceptNone, capacity, [&](int i, std::string_view entry, bool lower) {
+          const std::size_t length = entry.size() < static_cast<std::size_t>(maxLength)
+                                         ? entry.size()
+                                         : static_cast<std::size_t>(maxLength);
+          char* to = scratch + used;
+          if (lower) {
+            for (std::size_t k = 0; k < length; ++k) to[k] = lowerAscii(entry[k]);
+          } else {
+            std::memcpy(to, entry.data(), length);
+          }
+          to[length] = '\0';
+          offsets[i] = used;
+          used += length + 1;
+        });
+    char* old = labels[0];
+    char* block = n > 0 ? allocateText(used) : nullptr;
+    if (block != nullptr) {
+      std::memcpy(block, scratch, used);
+      for (int i = 0; i < n; ++i) labels[i] = block + offsets[i];
+      setTextEntries(block, n);
+    }
+    labels[0] = block;
+    freeText(old);
+    return n;
+  }
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled up to the count
   BlockEntry entries[kMaxBlockList];
   const int n =

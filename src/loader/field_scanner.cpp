@@ -11,18 +11,21 @@ namespace {
 
 // For each separator set: a flag for every byte that is a separator (the terminator is in no
 // set), a flag for every byte that ends a field (the separators and the terminator), and
-// the set's characters (up to three, the first repeated to fill) for the wide search.
+// the set's characters (up to three, the first repeated to fill), each sixteen times over,
+// for the wide search.
 struct SeparatorTable {
+  alignas(16) char repeated[3][16] = {};
   bool member[256] = {};
   bool stop[256] = {};
-  char characters[3] = {};
   constexpr explicit SeparatorTable(const char* set) {
     stop[0] = true;
-    for (int i = 0; i < 3; ++i) characters[i] = set[0];
+    int length = 0;
+    while (set[length] != '\0') ++length;
+    for (int i = 0; i < 3; ++i)
+      for (char& copy : repeated[i]) copy = set[i < length ? i : 0];
     for (int i = 0; set[i] != '\0'; ++i) {
       member[static_cast<unsigned char>(set[i])] = true;
       stop[static_cast<unsigned char>(set[i])] = true;
-      characters[i] = set[i];
     }
   }
 };
@@ -39,9 +42,9 @@ const SeparatorTable& tableOf(Separators separators) { return kTables[static_cas
 // instructions for it (every x86-64 does), then byte by byte.
 unsigned char* fieldEnd(unsigned char* at, const unsigned char* end, const SeparatorTable& table) {
 #if defined(__SSE2__)
-  const __m128i first = _mm_set1_epi8(table.characters[0]);
-  const __m128i second = _mm_set1_epi8(table.characters[1]);
-  const __m128i third = _mm_set1_epi8(table.characters[2]);
+  const __m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(table.repeated[0]));
+  const __m128i second = _mm_load_si128(reinterpret_cast<const __m128i*>(table.repeated[1]));
+  const __m128i third = _mm_load_si128(reinterpret_cast<const __m128i*>(table.repeated[2]));
   const __m128i terminator = _mm_setzero_si128();
   while (end - at >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
