@@ -78,11 +78,12 @@ void DialogBuilder::addRecords(char* buffer) {
 
 void DialogBuilder::addRecords(char* buffer, std::size_t size) {
   scanner_.begin(buffer, size);
-  DialogRecord record;
-  while (scanner_.next(&record)) {
+  // The scanner sets every field of the record it gives (a record made anew for every line
+  // costs a block clear each time).
+  while (scanner_.next(&record_)) {
     RecordOutcome outcome;
-    apply(record, &outcome);
-    if (listener_ != nullptr) listener_->onRecord(record, outcome);
+    apply(record_, &outcome);
+    if (listener_ != nullptr) listener_->onRecord(record_, outcome);
   }
 }
 

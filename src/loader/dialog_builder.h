@@ -86,6 +86,7 @@ class DialogBuilder {
   const KivProfile* profile_;
   DialogBuildListener* listener_;
   DialogRecordScanner scanner_;
+  DialogRecord record_;  // the record at hand, reused from line to line
   char labelPrefix_[kLabelPrefixSize] = {};
   char lowerPrefix_[kLabelPrefixSize] = {};  // the prefix lowercased, as target labels need it
   std::vector<KivPhrase*> goals_;

@@ -64,12 +64,6 @@ unsigned char* fieldEnd(unsigned char* at, const unsigned char* end, const Separ
 
 }  // namespace
 
-FieldScanner::FieldScanner(char* record)
-    : position_(record), end_(record != nullptr ? record + std::strlen(record) : nullptr) {}
-
-FieldScanner::FieldScanner(char* record, std::size_t size)
-    : position_(record), end_(record != nullptr ? record + size : nullptr) {}
-
 char* FieldScanner::take(Separators separators) {
   const SeparatorTable& table = tableOf(separators);
   auto* at = reinterpret_cast<unsigned char*>(position_);

@@ -2,6 +2,7 @@
 #define KIV_LOADER_FIELD_SCANNER_H
 
 #include <cstddef>
+#include <cstring>
 
 namespace kiv::loader {
 
@@ -22,10 +23,13 @@ enum class Separators : int {
 // after that. The record is a terminated text owned by the caller; fields point into it.
 class FieldScanner {
  public:
-  explicit FieldScanner(char* record);
+  explicit FieldScanner(char* record)
+      : position_(record), end_(record != nullptr ? record + std::strlen(record) : nullptr) {}
   // A record whose size is known: record[size] is a terminator (one may come earlier, and
-  // ends the record there as well).
-  FieldScanner(char* record, std::size_t size);
+  // ends the record there as well). (Inline: a scanner is made for every record, and one
+  // made elsewhere and copied in costs a stalled load.)
+  FieldScanner(char* record, std::size_t size)
+      : position_(record), end_(record != nullptr ? record + size : nullptr) {}
 
   char* take(Separators separators);
   // All that remains, skipping nothing; null when nothing remains.
