@@ -69,6 +69,10 @@ DialogBuilder::DialogBuilder(KivCharacter* character, const char* name, const Ki
     lowerPrefix_[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
   character_->setName(labelPrefix_);
+  // Every label begins with the prefix and its hyphen, cut to a label's length.
+  formPhraseLabel(labelPrefix_, "", labelHead_);
+  formPhraseLabel(lowerPrefix_, "", lowerLabelHead_);
+  labelHeadLength_ = std::strlen(labelHead_);
   goals_.reserve(kMaxGoalsPerFile);
 }
 
@@ -130,7 +134,7 @@ void DialogBuilder::addPhraseRecord(DialogRecord& record, RecordOutcome* outcome
   if (synonym)
     kiv::copyText(label, record.keyword);
   else
-    formPhraseLabel(labelPrefix_, record.keyword, label);
+    formLabel(labelHead_, record.keyword, label);
   phrase->setLabel(label);
 
   const char* text = phraseTextOf(record.fields[field::kText], profile_, &scratch_);
@@ -192,6 +196,13 @@ void DialogBuilder::addHelpRecord(DialogRecord& record, RecordOutcome* outcome) 
   outcome->applied = true;
 }
 
+void DialogBuilder::formLabel(const char* head, const char* key, char (&label)[KivPhrase::labelSize]) const {
+  std::memcpy(label, head, labelHeadLength_);
+  std::size_t used = labelHeadLength_;
+  for (; *key != '\0' && used + 1 < sizeof label; ++key) label[used++] = *key;
+  label[used] = '\0';
+}
+
 KivPhrase* DialogBuilder::findTarget(const char* keyword) {
   char key[KivPhrase::labelSize];
   KivPhrase::KivSpeaker speaker = KivPhrase::KivSpeaker::Character;
@@ -201,7 +212,7 @@ KivPhrase* DialogBuilder::findTarget(const char* keyword) {
   if (speaker == KivPhrase::KivSpeaker::Synonym) {
     kiv::copyText(label, key);
   } else {
-    formPhraseLabel(lowerPrefix_, key, label);
+    formLabel(lowerLabelHead_, key, label);
   }
   switch (speaker) {
     case KivPhrase::KivSpeaker::Character:

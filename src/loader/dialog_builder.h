@@ -81,6 +81,8 @@ class DialogBuilder {
   void addHelpRecord(DialogRecord& record, RecordOutcome* outcome);
   void applyTargetRecord(DialogRecord& record, RecordOutcome* outcome);
   KivPhrase* findTarget(const char* keyword);
+  // head (one of the label heads below) followed by key, cut to a label's length.
+  void formLabel(const char* head, const char* key, char (&label)[KivPhrase::labelSize]) const;
 
   KivCharacter* character_;
   const KivProfile* profile_;
@@ -89,6 +91,10 @@ class DialogBuilder {
   DialogRecord record_;  // the record at hand, reused from line to line
   char labelPrefix_[kLabelPrefixSize] = {};
   char lowerPrefix_[kLabelPrefixSize] = {};  // the prefix lowercased, as target labels need it
+  // The prefix and the hyphen, as written and lowercased, cut to a label's length.
+  char labelHead_[KivPhrase::labelSize] = {};
+  char lowerLabelHead_[KivPhrase::labelSize] = {};
+  std::size_t labelHeadLength_ = 0;
   std::vector<KivPhrase*> goals_;
   // Every record this builder put into a table, displaced or not.
   std::vector<KivPhrase*> phrases_;
