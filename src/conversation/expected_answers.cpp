@@ -1,8 +1,6 @@
 #include "conversation/expected_answers.h"
 
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 
 #include "conversation/result_text.h"
 #include "grammar/normalize_phrase_text.h"
@@ -11,23 +9,34 @@ namespace kiv::conversation {
 
 namespace {
 
-// Normalises a copy of text and keeps the first bytes that a result can reach, folded.
-bool prepareText(const char* text, ExpectedAnswers::Entry* entry) {
-  if (text == nullptr) text = "";
-  const std::size_t size = std::strlen(text) + 1;
-  char scratch[1024];
-  char* copy = size <= sizeof scratch ? scratch : static_cast<char*>(std::malloc(size));
-  if (copy == nullptr) return false;
-  std::memcpy(copy, text, size);
-  kiv::normalizePhraseText(copy);
-  std::size_t length = std::strlen(copy);
-  if (length > sizeof entry->folded - 1) length = sizeof entry->folded - 1;
-  std::memcpy(entry->folded, copy, length);
+// The bytes the normalisation deletes, taken from it byte by byte so that the two never
+// disagree.
+struct DeletedBytes {
+  bool deleted[256] = {};
+  DeletedBytes() {
+    for (int byte = 1; byte < 256; ++byte) {
+      char text[2] = {static_cast<char>(byte), '\0'};
+      kiv::normalizePhraseText(text);
+      deleted[byte] = text[0] == '\0';
+    }
+  }
+};
+
+const DeletedBytes& deletedBytes() {
+  static const DeletedBytes bytes;
+  return bytes;
+}
+
+// The text normalised, as far as a result can reach, and folded, in one pass.
+void prepareText(const char* text, ExpectedAnswers::Entry* entry) {
+  const DeletedBytes& bytes = deletedBytes();
+  std::size_t length = 0;
+  for (const char* c = text != nullptr ? text : ""; *c != '\0' && length < sizeof entry->folded - 1; ++c) {
+    if (!bytes.deleted[static_cast<unsigned char>(*c)]) entry->folded[length++] = *c;
+  }
   entry->folded[length] = '\0';
   entry->length = length;
   foldAsciiCase(entry->folded, length);
-  if (copy != scratch) std::free(copy);
-  return true;
 }
 
 }  // namespace
@@ -41,7 +50,16 @@ void ExpectedAnswers::prepare(const KivCharacter* character, const KivPhrase* ph
     Entry& entry = entries_[j];
     entry.label = phrase->getResponse(j);
     entry.answer = entry.label != nullptr ? character->getPlayerPhrase(entry.label) : nullptr;
-    entry.comparable = entry.answer != nullptr && prepareText(entry.answer->get(), &entry);
+    entry.comparable = entry.answer != nullptr;
+    if (entry.comparable) prepareText(entry.answer->get(), &entry);
+  }
+  first_ = -1;
+  for (int j = 0; j < count_; ++j) {
+    Entry& entry = entries_[j];
+    if (!entry.comparable) continue;
+    if (first_ < 0) first_ = j;
+    const Entry& first = entries_[first_];
+    entry.shared = sharedBeginning(first.folded, entry.folded, std::min(first.length, entry.length));
   }
 }
 

@@ -40,12 +40,13 @@ Verdict judgeConversationResult(KivCharacter* character, KivPhrase* phrase, cons
   answers->prepare(character, phrase);
   // An empty text is no answer: it would otherwise begin every answer.
   const bool saidSomething = length > 0;
+  const ExpectedAnswers::Said said = answers->said(folded, length);
   for (int j = 0; j < answers->count(); ++j) {
     const ExpectedAnswers::Entry& entry = (*answers)[j];
     KivPhrase* answer = entry.answer;
     const char* label = entry.label;
     if (answer != nullptr) {
-      if (saidSomething && answers->begins(j, folded, length)) {
+      if (saidSomething && answers->begins(j, said)) {
         const char* next = answer->getResponse(0);
         answer->setScore(confidence);
         character->pushPhraseKeyHistory(next, false);
