@@ -156,6 +156,14 @@ bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>&
       }
     }
   }
+  if (!speakUtterances(&corpus->utterances, error)) return false;
+  corpus->audioSeconds = 0;
+  for (const Utterance& u : corpus->utterances)
+    corpus->audioSeconds += static_cast<double>(u.samples.size()) / kRate;
+  return true;
+}
+
+bool speakUtterances(std::vector<Utterance>* utterances, std::string* error) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kivrecognition-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     *error = "no temporary directory";
@@ -168,8 +176,8 @@ bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>&
   const unsigned count = std::max(2U, std::min(8U, std::thread::hardware_concurrency()));
   for (unsigned w = 0; w < count; ++w) {
     workers.emplace_back([&] {
-      for (std::size_t i = next++; i < corpus->utterances.size(); i = next++) {
-        if (!speak(dir, i, &corpus->utterances[i])) failed = true;
+      for (std::size_t i = next++; i < utterances->size(); i = next++) {
+        if (!speak(dir, i, &(*utterances)[i])) failed = true;
       }
     });
   }
@@ -180,9 +188,6 @@ bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>&
     *error = "espeak-ng could not speak every utterance";
     return false;
   }
-  corpus->audioSeconds = 0;
-  for (const Utterance& u : corpus->utterances)
-    corpus->audioSeconds += static_cast<double>(u.samples.size()) / kRate;
   return true;
 }
 

@@ -38,6 +38,10 @@ const std::vector<std::string>& heldOutVoices();
 bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>& paces, Corpus* corpus,
                  std::string* error);
 
+// Speaks each utterance's text in its voice and pace into its samples (several at a time).
+// False with a message when espeak-ng or the audio reader fails.
+bool speakUtterances(std::vector<Utterance>* utterances, std::string* error);
+
 // The installed English acoustic model and phone language model (pocketsphinx-en-us).
 std::string acousticModelDirectory();
 std::string phoneLanguageModel();

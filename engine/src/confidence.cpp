@@ -6,9 +6,8 @@
 namespace kiv::engine {
 namespace {
 
-// A frame is speech when it is at most this far below the loudest frame of the utterance...
-constexpr double kSpeechRangeDb = 25.0;
-// ...and louder than this (mean square in dB of 16-bit samples; a quiet room is about 30).
+// A frame is speech when it is at most kSpeechRangeDb below the loudest frame of the
+// utterance and louder than this (mean square in dB of 16-bit samples; a quiet room is about 30).
 constexpr double kSpeechFloorDb = 30.0;
 
 // The weights of the evidence, fitted by logistic regression on synthesised in-grammar
@@ -26,10 +25,20 @@ constexpr Weights kWithLoop{7.508, 0.3439, 0.1584, 6.074};
 constexpr Weights kWithoutLoop{9.708, 0.3212, 0.0, 0.369};
 constexpr double kNormalFramesPerPhone = 9.0;
 
+// Fitted the same way on the sample game's word list (115 words and phrases, four voices);
+// the bias sets the acceptance where about one result in fifty of the fitted voices is a
+// trusted mistake.
+struct RivalWeights {
+  double confidence;  // per unit of the logit of the conversation confidence
+  double margin;      // per score unit per frame
+  double bias;
+};
+constexpr RivalWeights kRival{0.2042, 0.2434, -2.093};
+
 }  // namespace
 
 std::vector<bool> speechFrameMask(const std::int16_t* samples, std::size_t count, std::size_t frameShift,
-                                  std::size_t frameLength) {
+                                  std::size_t frameLength, double rangeDb) {
   std::vector<double> energy;
   if (frameShift == 0 || frameLength == 0) return {};
   for (std::size_t start = 0; start < count; start += frameShift) {
@@ -41,7 +50,7 @@ std::vector<bool> speechFrameMask(const std::int16_t* samples, std::size_t count
   std::vector<bool> mask(energy.size(), false);
   if (energy.empty()) return mask;
   const double loudest = *std::max_element(energy.begin(), energy.end());
-  const double threshold = std::max(loudest - kSpeechRangeDb, kSpeechFloorDb);
+  const double threshold = std::max(loudest - rangeDb, kSpeechFloorDb);
   for (std::size_t i = 0; i < energy.size(); ++i) mask[i] = energy[i] > threshold;
   return mask;
 }
@@ -60,4 +69,12 @@ std::uint32_t confidenceFromEvidence(const ConfidenceEvidence& evidence) {
   return static_cast<std::uint32_t>(std::lround(std::clamp(probability, 0.0, 1.0) * 10000.0));
 }
 
+std::uint32_t wordListConfidence(std::uint32_t confidence, double rivalMarginPerFrame) {
+  const double p = std::clamp(static_cast<double>(confidence) / 10000.0, 1e-4, 1.0 - 1e-4);
+  const double z = kRival.bias + kRival.confidence * std::log(p / (1.0 - p)) +
+                   kRival.margin * std::min(rivalMarginPerFrame, kWidestRivalMargin);
+  return static_cast<std::uint32_t>(std::lround(10000.0 / (1.0 + std::exp(-z))));
+}
+
 }  // namespace kiv::engine
+

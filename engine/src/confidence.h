@@ -27,14 +27,22 @@ struct ConfidenceEvidence {
 };
 
 // Marks the speech frames of an utterance: frames (of frameShift samples, each measured over
-// frameLength samples) whose energy lies within a fixed distance of the loudest frame and
-// above an absolute floor.
+// frameLength samples) whose energy lies within rangeDb of the loudest frame and above an
+// absolute floor.
+inline constexpr double kSpeechRangeDb = 25.0;
 std::vector<bool> speechFrameMask(const std::int16_t* samples, std::size_t count, std::size_t frameShift,
-                                  std::size_t frameLength);
+                                  std::size_t frameLength, double rangeDb = kSpeechRangeDb);
 
 // The confidence on 0..10000; at the library's default acceptance of 3500 the measured
 // in-grammar answers stay above it and strangers fall below it.
 std::uint32_t confidenceFromEvidence(const ConfidenceEvidence& evidence);
+
+// A word list (every word of a classroom drill at once) holds words that sound alike, and a
+// confident mistake is the worst a learner can get there. Its best entry's confidence also
+// weighs the margin per frame (recogniser score units) of the best path over the best path of
+// any other rule of the list, capped at kWidestRivalMargin: a narrow win is doubtful.
+inline constexpr double kWidestRivalMargin = 30.0;
+std::uint32_t wordListConfidence(std::uint32_t confidence, double rivalMarginPerFrame);
 
 // The confidence at and above which a result is trusted; below it the result is doubtful.
 inline constexpr std::uint32_t kTrustedConfidence = 3500;

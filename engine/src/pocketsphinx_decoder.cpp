@@ -22,14 +22,16 @@ namespace {
 
 // Grammar search: beams wide enough that the path through the right answer survives an
 // English model's poor fit to Spanish (narrower beams lost a tenth of the answers with no
-// hypothesis at all). They cost little on the few answers a conversation expects, but on a
-// list of hundreds of words they would make decoding slower than speech: a grammar with
-// more word pronunciations than kWideBeamArcs gets PocketSphinx's usual beams instead.
+// hypothesis at all, and on a word list of a hundred words and phrases three in four). The
+// narrow ones serve the runner-up searches, which need no rescue.
 constexpr double kWideBeam = 1e-80;
 constexpr double kWideWordBeam = 1e-60;
 constexpr double kNarrowBeam = 1e-48;
 constexpr double kNarrowWordBeam = 7e-29;
-constexpr std::size_t kWideBeamArcs = 400;
+// A grammar with more word pronunciations than this is a word list (a classroom drill, where
+// every word and phrase of the dialogs can be said at once), not the few answers of a point
+// in a conversation.
+constexpr std::size_t kWordListArcs = 400;
 constexpr const char* kSilenceProbability = "1e-8";
 constexpr float kLanguageWeight = 6.5F;
 
@@ -41,6 +43,14 @@ constexpr const char* kLoopPhoneBeam = "1e-5";
 
 // Frames kept on either side of the speech when an utterance is decoded.
 constexpr int kEdgeFrames = 20;
+// A word list is searched without silence and noise fillers: the English model's silence
+// fits Spanish speech about as well as a word does, so with fillers the best path through a
+// list of short words was the shortest word ("a") with silence over the rest of the speech.
+// Every frame must then be a word, so the utterance is cut to its speech: frames within
+// kWordListRangeDb of the loudest (wider than the confidence's speech frames, so that a
+// soft onset such as the s of "sí" stays), with kWordListEdgeFrames on either side.
+constexpr double kWordListRangeDb = 40.0;
+constexpr int kWordListEdgeFrames = 2;
 // At most this many grammar searches (one per set of active rules) are kept.
 constexpr std::size_t kSearchCache = 8;
 // At most this many entries follow a doubtful best one.
@@ -230,17 +240,20 @@ struct PocketSphinxDecoder::State {
   int ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const;
   ConfidenceEvidence weigh(const std::vector<PathSegment>& path, const std::vector<bool>& speech,
                            int loopStart, int loopFrames, long long loopScore) const;
+  void weighRival(int bestRule, int bestScore, const std::int16_t* samples, std::size_t count);
 };
 
-SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate) {
+SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate, bool wordList) {
   const std::size_t shift = frameShift(sampleRate);
   const std::size_t window = frameWindow(sampleRate);
-  const std::vector<bool> mask = speechFrameMask(samples, count, shift, window);
+  const std::vector<bool> mask = wordList ? speechFrameMask(samples, count, shift, window, kWordListRangeDb)
+                                          : speechFrameMask(samples, count, shift, window);
+  const long edge = wordList ? kWordListEdgeFrames : kEdgeFrames;
   const auto first = std::find(mask.begin(), mask.end(), true);
   if (first == mask.end()) return {};
   const auto last = std::find(mask.rbegin(), mask.rend(), true);
-  const long firstFrame = std::max(0L, static_cast<long>(first - mask.begin()) - kEdgeFrames);
-  const long lastFrame = static_cast<long>(mask.rend() - last) - 1 + kEdgeFrames;
+  const long firstFrame = std::max(0L, static_cast<long>(first - mask.begin()) - edge);
+  const long lastFrame = static_cast<long>(mask.rend() - last) - 1 + edge;
   SampleSpan span;
   span.begin = static_cast<std::size_t>(firstFrame) * shift;
   span.end = std::min(count, static_cast<std::size_t>(lastFrame) * shift + window);
@@ -406,12 +419,12 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
   for (Search& search : searches) {
     if (search.name == name) search.pronunciationArcs = pronunciationArcs;
   }
-  // The search takes its beams from the settings when it is made.
-  const bool wide = !narrow && pronunciationArcs <= kWideBeamArcs;
+  // The search takes its beams and fillers from the settings when it is made.
   cmd_ln_t* config = ps_get_config(grammar.get());
-  cmd_ln_set_float_r(config, "-beam", wide ? kWideBeam : kNarrowBeam);
-  cmd_ln_set_float_r(config, "-wbeam", wide ? kWideWordBeam : kNarrowWordBeam);
-  cmd_ln_set_float_r(config, "-pbeam", wide ? kWideBeam : kNarrowBeam);
+  cmd_ln_set_float_r(config, "-beam", narrow ? kNarrowBeam : kWideBeam);
+  cmd_ln_set_float_r(config, "-wbeam", narrow ? kNarrowWordBeam : kWideWordBeam);
+  cmd_ln_set_float_r(config, "-pbeam", narrow ? kNarrowBeam : kWideBeam);
+  cmd_ln_set_boolean_r(config, "-fsgusefiller", pronunciationArcs <= kWordListArcs);
   const bool ok =
       ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
   fsg_model_free(fsg);  // the search keeps its own reference
@@ -480,6 +493,27 @@ ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegme
   return e;
 }
 
+// The margin of the best path over the best path of every other active rule, searched with the
+// same beams over the same speech so that the two scores compare. In a word list a short word
+// sounds much like several others; a result that only just beat one of them is doubtful
+// however well it fits the speech. No other rule to compare with: the widest margin.
+void PocketSphinxDecoder::State::weighRival(int bestRule, int bestScore, const std::int16_t* samples,
+                                            std::size_t count) {
+  ps_decoder_t* g = grammar.get();
+  const int frames = ps_get_n_frames(g);
+  evidence.rivalMarginPerFrame = kWidestRivalMargin;
+  std::vector<bool> others = active;
+  others[static_cast<std::size_t>(bestRule)] = false;
+  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; })) return;
+  if (!selectSearch(others, false) || ps_start_utt(g) < 0) return;
+  ps_process_raw(g, samples, count, FALSE, TRUE);
+  ps_end_utt(g);
+  int32 rivalScore = 0;
+  if (ps_get_hyp(g, &rivalScore) == nullptr) return;
+  evidence.rivalMarginPerFrame =
+      std::min(kWidestRivalMargin, (static_cast<double>(bestScore) - static_cast<double>(rivalScore)) / frames);
+}
+
 std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples, std::size_t count,
                                                     std::size_t maxEntries) {
   State& s = *state_;
@@ -490,7 +524,8 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
 
   // Both searches see only the speech, with a little silence on either side: long silence
   // costs search time and gives silence more room to swallow speech.
-  const SampleSpan span = decodedSpan(samples, count, s.settings.sampleRate);
+  const bool wordList = s.selectedArcs > kWordListArcs;
+  const SampleSpan span = decodedSpan(samples, count, s.settings.sampleRate, wordList);
   if (span.end <= span.begin) return result;
   const std::vector<std::int16_t> utterance = dithered(samples + span.begin, span.end - span.begin);
   const std::vector<bool> speech =
@@ -530,6 +565,10 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   top.rule = rule;
   top.words = words;
   top.confidence = confidenceFromEvidence(s.evidence.confidence);
+  if (wordList) {
+    s.weighRival(rule, bestScore, utterance.data(), utterance.size());
+    top.confidence = wordListConfidence(top.confidence, s.evidence.rivalMarginPerFrame);
+  }
   top.doubtful = top.confidence < kTrustedConfidence;
   result.push_back(top);
 
@@ -542,8 +581,8 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   // and would cost a second search. PocketSphinx's own n-best list would need the search's lattice, which
   // costs several times the search and holds mostly partial and repeated paths.
   std::vector<bool> remaining = s.active;
-  const bool smallGrammar = s.selectedArcs <= kWideBeamArcs;  // a new search for a big one costs too much
-  const bool runnersUp = top.doubtful && top.confidence >= kRunnerUpFloor && smallGrammar;
+  // (A new search for a word list costs too much: its margin over the next rule is weighed instead.)
+  const bool runnersUp = top.doubtful && top.confidence >= kRunnerUpFloor && !wordList;
   for (std::size_t extra = 1; extra < maxEntries && extra <= kRunnersUp && runnersUp; ++extra) {
     remaining[static_cast<std::size_t>(result.back().rule)] = false;
     if (std::none_of(remaining.begin(), remaining.end(), [](bool on) { return on; })) break;

@@ -29,18 +29,20 @@ struct PocketSphinxSettings {
 std::vector<std::string> grammarSearchArguments(const PocketSphinxSettings& settings);
 
 // The part of an utterance that the decoder searches: its speech (by energy) with 200 ms on
-// either side. Empty (begin == end) when nothing in it is loud enough to be speech.
+// either side; for a word list, which is searched without silence, the speech alone with
+// 20 ms on either side. Empty (begin == end) when nothing in it is loud enough to be speech.
 struct SampleSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
 };
-SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate);
+SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate, bool wordList = false);
 
 // What the decoder measured about the best path of the last utterance, for benchmarks and
 // diagnostics.
 struct DecodeEvidence {
   bool found = false;
   ConfidenceEvidence confidence;
+  double rivalMarginPerFrame = 0;  // word lists only: see wordListConfidence
 };
 
 class PocketSphinxDecoder final : public UtteranceDecoder {

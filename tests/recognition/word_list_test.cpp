@@ -1,0 +1,72 @@
+// The classroom drill's word list: every word and phrase of the sample game's three dialogs
+// recognisable at once, in the grammar the library itself writes for them
+// (tests/sample_word_list), decoded by PocketSphinx on speech that espeak-ng synthesises.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "confidence.h"
+#include "pocketsphinx_decoder.h"
+#include "recognition_test_support.h"
+#include "support/speech.h"
+#include "support/word_list_context.h"
+
+namespace kiv::engine {
+namespace {
+
+class SampleWordList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PocketSphinxSettings settings;
+    settings.modelDirectory = test::acousticModelDirectory();
+    settings.phoneModel = test::phoneLanguageModel();
+    if (settings.modelDirectory.empty() || settings.phoneModel.empty()) {
+      GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+    }
+    std::string error;
+    ASSERT_TRUE(test::grammarContextFromFile(test::sampleWordListPath(), &list_, &error)) << error;
+    // Every word and phrase of the three dialogs, one rule each.
+    ASSERT_GT(list_.ruleTexts.size(), 100U);
+    decoder_ = PocketSphinxDecoder::create(settings, &error);
+    ASSERT_NE(decoder_, nullptr) << error;
+    ASSERT_TRUE(decoder_->load(list_.graph, &error)) << error;
+  }
+
+  // The text of the rule heard on top, or "(nothing)".
+  std::string heard(const std::string& latin1Text, const std::string& voice, unsigned* confidence) {
+    const std::vector<std::int16_t> samples = test::spokenSamples(latin1Text, voice);
+    EXPECT_FALSE(samples.empty()) << "espeak-ng did not speak";
+    const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), 5);
+    *confidence = entries.empty() ? 0 : entries[0].confidence;
+    return entries.empty() ? "(nothing)" : list_.ruleTexts[static_cast<std::size_t>(entries[0].rule)];
+  }
+
+  test::GrammarContext list_;
+  std::unique_ptr<PocketSphinxDecoder> decoder_;
+};
+
+// Short words next to a hundred others: with the narrow beams of a big grammar and silence
+// free to cover speech, they came out as other words ("tengo" as "cinco", "no" as "puedo")
+// or as the one-letter word "a".
+TEST_F(SampleWordList, ShortWordsSpokenAloneAreHeardAsThemselves) {
+  const std::vector<std::string> words = {"tengo", "no", "pues", "eso", "cinco", "bien", "aqu\xed", "hora"};
+  for (const char* voice : {"es", "es-419"}) {
+    for (const std::string& word : words) {
+      unsigned confidence = 0;
+      EXPECT_EQ(heard(word, voice, &confidence), word) << test::latin1ToUtf8(word) << " / " << voice;
+    }
+  }
+}
+
+TEST(WordListConfidence, ANarrowWinOverAnotherWordIsDoubtfulHoweverWellItFits) {
+  EXPECT_LT(wordListConfidence(9900, 0.5), kTrustedConfidence);
+  EXPECT_LT(wordListConfidence(9900, -3.0), kTrustedConfidence);
+  EXPECT_GE(wordListConfidence(9000, 20.0), kTrustedConfidence);
+  // A win beyond the widest margin counts as the widest margin.
+  EXPECT_EQ(wordListConfidence(6000, 1000.0), wordListConfidence(6000, kWidestRivalMargin));
+  EXPECT_LT(wordListConfidence(100, kWidestRivalMargin), wordListConfidence(9000, kWidestRivalMargin));
+}
+
+}  // namespace
+}  // namespace kiv::engine

@@ -1,0 +1,29 @@
+#ifndef KIV_TEST_WORD_LIST_CONTEXT_H
+#define KIV_TEST_WORD_LIST_CONTEXT_H
+
+// A grammar file turned into the recognition context the engine hands its decoder: parsed,
+// each word pronounced by the Spanish rules the engine uses, and built into one context.
+// The sample game's classroom word list (tests/sample_word_list writes it at build time) is
+// the case it is made for: every word and phrase of the three dialogs at once.
+
+#include <string>
+#include <vector>
+
+#include "utterance_decoder.h"
+
+namespace kiv::test {
+
+struct GrammarContext {
+  engine::ContextGraph graph;
+  std::vector<std::string> ruleTexts;  // each rule's words as written (ISO 8859-1)
+};
+
+// False with a message when the file cannot be read or is not a grammar.
+bool grammarContextFromFile(const std::string& path, GrammarContext* context, std::string* error);
+
+// The sample game's word-list grammar written by the build.
+std::string sampleWordListPath();
+
+}  // namespace kiv::test
+
+#endif
