@@ -74,7 +74,8 @@ std::string percent(int part, int whole) {
 double quantile(std::vector<double> values, double q) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<std::size_t>(q * static_cast<double>(values.size())))];
+  return values[std::min(values.size() - 1,
+                         static_cast<std::size_t>(q * static_cast<double>(values.size())))];
 }
 
 std::unique_ptr<kiv::engine::PocketSphinxDecoder> makeDecoder(const kiv::engine::ContextGraph& context) {
@@ -123,7 +124,8 @@ std::vector<double> times(const std::vector<Outcome>& outcomes) {
 
 void report(const char* title, const std::vector<std::string>& voices, const kiv::test::GrammarContext& list,
             const Options& options) {
-  const std::size_t rules = options.words == 0 ? list.ruleTexts.size() : std::min(options.words, list.ruleTexts.size());
+  const std::size_t rules =
+      options.words == 0 ? list.ruleTexts.size() : std::min(options.words, list.ruleTexts.size());
   const std::vector<int> paces = {130, 145, 160};
   std::vector<kiv::bench::Utterance> utterances;
   for (std::size_t r = 0; r < rules; ++r) {
@@ -167,12 +169,13 @@ void report(const char* title, const std::vector<std::string>& voices, const kiv
     }
     if (o.rule < 0) {
       ++none;
-      std::snprintf(line, sizeof line, "  no entry            %-24s %s %d\n", utf8(u.text).c_str(), u.voice.c_str(),
-                    u.wordsPerMinute);
+      std::snprintf(line, sizeof line, "  no entry            %-24s %s %d\n", utf8(u.text).c_str(),
+                    u.voice.c_str(), u.wordsPerMinute);
     } else {
       if (trusted) ++wrongTrusted;
-      std::snprintf(line, sizeof line, "  %s %5u  %-24s %s %d -> %s\n", trusted ? "WRONG, trusted" : "wrong, doubtful",
-                    o.confidence, utf8(u.text).c_str(), u.voice.c_str(), u.wordsPerMinute,
+      std::snprintf(line, sizeof line, "  %s %5u  %-24s %s %d -> %s\n",
+                    trusted ? "WRONG, trusted" : "wrong, doubtful", o.confidence, utf8(u.text).c_str(),
+                    u.voice.c_str(), u.wordsPerMinute,
                     utf8(list.ruleTexts[static_cast<std::size_t>(o.rule)]).c_str());
     }
     misses += line;
@@ -190,10 +193,11 @@ void report(const char* title, const std::vector<std::string>& voices, const kiv
   const std::vector<double> talk = times(baseline);
   const double talk50 = quantile(talk, 0.5);
   const double talk95 = quantile(talk, 0.95);
-  std::printf("  decode ms: word list p50 %.1f p95 %.1f max %.1f; conversation grammar (baseline) p50 %.1f p95 %.1f;"
-              " ratio p50 %.2f p95 %.2f\n",
-              quantile(drill, 0.5), quantile(drill, 0.95), quantile(drill, 1.0), talk50, talk95,
-              talk50 > 0 ? quantile(drill, 0.5) / talk50 : 0, talk95 > 0 ? quantile(drill, 0.95) / talk95 : 0);
+  std::printf(
+      "  decode ms: word list p50 %.1f p95 %.1f max %.1f; conversation grammar (baseline) p50 %.1f p95 %.1f;"
+      " ratio p50 %.2f p95 %.2f\n",
+      quantile(drill, 0.5), quantile(drill, 0.95), quantile(drill, 1.0), talk50, talk95,
+      talk50 > 0 ? quantile(drill, 0.5) / talk50 : 0, talk95 > 0 ? quantile(drill, 0.95) / talk95 : 0);
   if (!options.quiet) std::printf("%s", misses.c_str());
   std::printf("\n");
 }
@@ -216,7 +220,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.quiet = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--jobs N] [--words N] [--fitted|--held-out] [--quiet] [--only WORDS]...\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--jobs N] [--words N] [--fitted|--held-out] [--quiet] [--only WORDS]...\n",
+                   argv[0]);
       return 2;
     }
   }

@@ -77,4 +77,3 @@ std::uint32_t wordListConfidence(std::uint32_t confidence, double rivalMarginPer
 }
 
 }  // namespace kiv::engine
-

@@ -510,8 +510,8 @@ void PocketSphinxDecoder::State::weighRival(int bestRule, int bestScore, const s
   ps_end_utt(g);
   int32 rivalScore = 0;
   if (ps_get_hyp(g, &rivalScore) == nullptr) return;
-  evidence.rivalMarginPerFrame =
-      std::min(kWidestRivalMargin, (static_cast<double>(bestScore) - static_cast<double>(rivalScore)) / frames);
+  evidence.rivalMarginPerFrame = std::min(
+      kWidestRivalMargin, (static_cast<double>(bestScore) - static_cast<double>(rivalScore)) / frames);
 }
 
 std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples, std::size_t count,

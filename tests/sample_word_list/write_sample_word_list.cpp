@@ -50,19 +50,21 @@ int main(int argc, char** argv) {
   KivSetCurrentProfile("javier");
   int loaded = 0;
   for (const char* name : {"carmen", "luis", "pablo"}) {
-    const std::string dialog = std::string(".\\Vorlant\\data\\dialogs\\") + name +
-                               (std::string(name) == "luis" ? ".dlg" : ".txt");
+    const std::string dialog =
+        std::string(".\\Vorlant\\data\\dialogs\\") + name + (std::string(name) == "luis" ? ".dlg" : ".txt");
     if (KivLoadDialog(name, dialog.c_str()) != nullptr) ++loaded;
   }
   const int words = KivCreateWordList();
   KivDestroyVoiceRecognitionEngine();
   KivUninitialize();
   const fs::path written = fs::path(work) / "Vorlant" / "data" / "dialogs" / "wordList.bnf";
-  const bool copied = loaded == 3 && words > 0 && fs::copy_file(written, out, fs::copy_options::overwrite_existing, code);
+  const bool copied =
+      loaded == 3 && words > 0 && fs::copy_file(written, out, fs::copy_options::overwrite_existing, code);
   ::chdir("/");
   fs::remove_all(work, code);
   if (!copied) {
-    std::fprintf(stderr, "the sample game's word list was not written (%d dialogs, %d words)\n", loaded, words);
+    std::fprintf(stderr, "the sample game's word list was not written (%d dialogs, %d words)\n", loaded,
+                 words);
     return 1;
   }
   return 0;

@@ -24,7 +24,9 @@ bool grammarContextFromFile(const std::string& path, GrammarContext* context, st
   engine::BnfGrammar parsed;
   if (!engine::parseBnf(bytes.data(), bytes.size(), &parsed, error)) return false;
   engine::CompiledGrammar compiled;
-  const engine::Pronouncer pronounce = [](const std::string& word) { return engine::pronounceWord("es", word); };
+  const engine::Pronouncer pronounce = [](const std::string& word) {
+    return engine::pronounceWord("es", word);
+  };
   if (!engine::compileGrammar(parsed, pronounce, &compiled, error)) return false;
   const auto data = engine::buildContext({&compiled});
   context->graph = data->graph;
