@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,56 @@ TEST(FieldScanner, AFieldOfSeparatorsAloneIsMissingAndARestTakesEverything) {
   char separators[] = " :\n:";
   FieldScanner empty(separators);
   EXPECT_EQ(empty.take(Separators::SpaceColonNewline), nullptr);
+}
+
+// The fields as the rule says, byte by byte: skip the set's bytes, take up to the next one
+// (consumed) or the terminator.
+std::vector<std::string> fieldsByTheRule(std::string record, const std::vector<Separators>& sets) {
+  static const char* const kSets[] = {" :\n", ":", ":\n", ": \n", " \n", "\n"};
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  const std::size_t end = record.find('\0') == std::string::npos ? record.size() : record.find('\0');
+  for (const Separators set : sets) {
+    const std::string separators = kSets[static_cast<int>(set)];
+    while (at < end && separators.find(record[at]) != std::string::npos) ++at;
+    if (at >= end) {
+      fields.emplace_back("<missing>");
+      continue;
+    }
+    std::size_t stop = at;
+    while (stop < end && separators.find(record[stop]) == std::string::npos) ++stop;
+    fields.push_back(record.substr(at, stop - at));
+    at = stop < end ? stop + 1 : stop;
+  }
+  fields.push_back(record.substr(at, end - at));  // the rest
+  return fields;
+}
+
+TEST(FieldScanner, FindsTheFieldsTheRuleGivesInRecordsOfEveryLength) {
+  // Records of 0 to 300 bytes of few distinct characters, so that separators come in runs,
+  // at block edges and at the ends; some hold a terminator of their own before their end.
+  std::mt19937 random(11);
+  const std::string alphabet = "ab: \n:x ";
+  for (int round = 0; round < 3000; ++round) {
+    std::string record(random() % 300, 'a');
+    for (char& c : record) c = alphabet[random() % alphabet.size()];
+    if (round % 7 == 0 && !record.empty()) record[random() % record.size()] = '\0';
+    std::vector<Separators> sets;
+    for (int i = 0; i < 12; ++i) sets.push_back(static_cast<Separators>(random() % 6));
+
+    const std::vector<std::string> expected = fieldsByTheRule(record, sets);
+    std::vector<char> buffer(record.begin(), record.end());
+    buffer.push_back('\0');
+    FieldScanner scanner(buffer.data(), record.size());
+    std::vector<std::string> found;
+    for (const Separators set : sets) {
+      const char* field = scanner.take(set);
+      found.emplace_back(field != nullptr ? field : "<missing>");
+    }
+    const char* rest = scanner.takeRest();
+    found.emplace_back(rest != nullptr ? rest : "");
+    ASSERT_EQ(found, expected) << "round " << round;
+  }
 }
 
 // The records a scanner gives for each buffer in turn.
