@@ -47,9 +47,9 @@ std::uint32_t wordListConfidence(std::uint32_t confidence, double rivalMarginPer
 // The confidence at and above which a result is trusted; below it the result is doubtful.
 inline constexpr std::uint32_t kTrustedConfidence = 3500;
 
-// A doubtful best entry gets runners-up only at and above this confidence. Below it the
-// measured in-grammar answers are nearly all gone and the strangers nearly all remain, and
-// the library counts such an entry as not recognised.
+// A doubtful best entry gets runners-up only at and above this confidence: below it the
+// measured results are nearly all speech outside the grammar, and the library counts every
+// entry of such a result as not recognised, so a second search would only delay it.
 inline constexpr std::uint32_t kRunnerUpFloor = 2000;
 
 }  // namespace kiv::engine
