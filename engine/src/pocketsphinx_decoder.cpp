@@ -572,17 +572,21 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   top.doubtful = top.confidence < kTrustedConfidence;
   result.push_back(top);
 
-  // Further entries, only behind a doubtful best entry of at least kRunnerUpFloor: the best
-  // sentence of each of the other active rules in turn, found by searching the speech again without the rules
-  // already taken (narrow beams: a runner-up needs no rescue), each with the confidence of its own path,
-  // never above the entry before it. A trusted best entry stands alone: its runners-up are misrecognitions
-  // that a caller looking for an expected answer would wrongly accept. A best entry below the floor stands
-  // alone too: nearly every such result is speech outside the grammar, whose runners-up would be no better
-  // and would cost a second search. PocketSphinx's own n-best list would need the search's lattice, which
-  // costs several times the search and holds mostly partial and repeated paths.
+  // Further entries, only behind a doubtful best entry: the best sentence of each of the other
+  // active rules in turn, found by searching the speech again without the rules already taken
+  // (narrow beams: a runner-up needs no rescue), each with the confidence of its own path, never
+  // above the entry before it. A trusted best entry stands alone: its runners-up are
+  // misrecognitions that a caller looking for an expected answer would wrongly accept. A best
+  // entry below kRunnerUpFloor in anything longer than a word or two stands alone too: nearly
+  // every such result is a sentence outside the grammar, and the second search would nearly
+  // double the time to its result. PocketSphinx's own n-best list would need the search's
+  // lattice, which costs several times the search and holds mostly partial and repeated paths.
   std::vector<bool> remaining = s.active;
   // (A new search for a word list costs too much: its margin over the next rule is weighed instead.)
-  const bool runnersUp = top.doubtful && top.confidence >= kRunnerUpFloor && !wordList;
+  const std::size_t shortSpan = static_cast<std::size_t>(kShortUtteranceMilliseconds) *
+                                static_cast<std::size_t>(s.settings.sampleRate) / 1000;
+  const bool shortUtterance = utterance.size() <= shortSpan;
+  const bool runnersUp = top.doubtful && !wordList && (top.confidence >= kRunnerUpFloor || shortUtterance);
   for (std::size_t extra = 1; extra < maxEntries && extra <= kRunnersUp && runnersUp; ++extra) {
     remaining[static_cast<std::size_t>(result.back().rule)] = false;
     if (std::none_of(remaining.begin(), remaining.end(), [](bool on) { return on; })) break;

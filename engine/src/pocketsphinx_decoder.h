@@ -37,6 +37,12 @@ struct SampleSpan {
 };
 SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate, bool wordList = false);
 
+// A doubtful best entry below kRunnerUpFloor still gets its runner-up when the decoded span is
+// at most this long: a word or two, where the runner-up is often the word said (a short word
+// swallowed by another, as in a short list of single words), and whose two searches together
+// take less time than one search of a sentence.
+inline constexpr int kShortUtteranceMilliseconds = 1500;
+
 // What the decoder measured about the best path of the last utterance, for benchmarks and
 // diagnostics.
 struct DecodeEvidence {

@@ -112,13 +112,21 @@ TEST_F(PocketSphinxDecoderTest, BehindADoubtfulEntryComeDistinctWholeSentencesBe
   EXPECT_GE(longest, 2U) << "no doubtful sentence drew more than one entry";
 }
 
-TEST_F(PocketSphinxDecoderTest, ADoubtfulEntryBelowTheFloorStandsAlone) {
+// Whether the decoder searches a span short enough for a runner-up below the floor.
+bool isShort(const std::vector<std::int16_t>& samples) {
+  const SampleSpan span = decodedSpan(samples.data(), samples.size(), 16000);
+  return (span.end - span.begin) * 1000 <= static_cast<std::size_t>(kShortUtteranceMilliseconds) * 16000;
+}
+
+TEST_F(PocketSphinxDecoderTest, ADoubtfulSentenceBelowTheFloorStandsAlone) {
   int belowTheFloor = 0;
   for (const char* stranger : {"hasta luego Mar\xed"
                                "a",
                                "el tren sale a las ocho", "un plato de agua"}) {
     for (const char* voice : {"es", "es-419"}) {
-      const std::vector<Hypothesis> entries = say(stranger, voice, 5);
+      const std::vector<std::int16_t> samples = test::spokenSamples(stranger, voice);
+      ASSERT_FALSE(isShort(samples)) << stranger;
+      const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), 5);
       if (entries.empty() || entries[0].confidence >= kRunnerUpFloor) continue;
       ++belowTheFloor;
       EXPECT_EQ(entries.size(), 1U) << stranger << " / " << voice;
@@ -126,6 +134,28 @@ TEST_F(PocketSphinxDecoderTest, ADoubtfulEntryBelowTheFloorStandsAlone) {
     }
   }
   EXPECT_GE(belowTheFloor, 1) << "no stranger fell below the floor";
+}
+
+TEST_F(PocketSphinxDecoderTest, ADoubtfulWordBelowTheFloorKeepsItsRunnerUp) {
+  // A short list of single words: a word swallowed by a shorter or longer one comes out far
+  // below the floor, and the word said is often the runner-up ("tomates" heard as "vale").
+  const std::vector<std::string> words = {"al",     "tren",   "hotel", "sol",  "vale",    "vamos",
+                                          "pare",   "cambio", "taxi",  "kilo", "tomates", "huevos",
+                                          "fresas", "a",      "de",    "la"};
+  std::string error;
+  ASSERT_TRUE(decoder_->load(test::phraseContext(words), &error)) << error;
+  int belowTheFloor = 0;
+  for (const char* said : {"tomates", "tren", "al"}) {
+    const std::vector<std::int16_t> samples = test::spokenSamples(said, "es");
+    ASSERT_TRUE(isShort(samples)) << said;
+    const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), 5);
+    if (entries.empty() || !entries[0].doubtful || entries[0].confidence >= kRunnerUpFloor) continue;
+    ++belowTheFloor;
+    ASSERT_EQ(entries.size(), 2U) << said;
+    EXPECT_NE(entries[1].rule, entries[0].rule) << said;
+    EXPECT_LE(entries[1].confidence, entries[0].confidence) << said;
+  }
+  EXPECT_GE(belowTheFloor, 1) << "no word fell below the floor";
 }
 
 TEST_F(PocketSphinxDecoderTest, TwoDecodersAgreeOnTheSameSpeech) {
