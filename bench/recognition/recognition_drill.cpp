@@ -44,6 +44,7 @@ struct Options {
 
 struct Outcome {
   int rule = -1;
+  int runnerUp = -1;  // the second entry's rule, -1 without one
   unsigned confidence = 0;
   double seconds = 0;
 };
@@ -108,6 +109,7 @@ std::vector<Outcome> decodeAll(const kiv::engine::ContextGraph& context,
         if (!entries.empty()) {
           outcomes[i].rule = entries[0].rule;
           outcomes[i].confidence = entries[0].confidence;
+          if (entries.size() > 1) outcomes[i].runnerUp = entries[1].rule;
         }
       }
     });
@@ -155,7 +157,7 @@ void report(const char* title, const std::vector<std::string>& voices, const kiv
   }
   const std::vector<Outcome> baseline = decodeAll(conversation.context, answers, options.jobs);
 
-  int right = 0, rightTrusted = 0, wrongTrusted = 0, none = 0;
+  int right = 0, rightTrusted = 0, wrongTrusted = 0, none = 0, second = 0;
   std::string misses;
   for (std::size_t i = 0; i < utterances.size(); ++i) {
     const auto& u = utterances[i];
@@ -167,6 +169,7 @@ void report(const char* title, const std::vector<std::string>& voices, const kiv
       if (trusted) ++rightTrusted;
       continue;
     }
+    if (o.runnerUp == u.answer) ++second;
     if (o.rule < 0) {
       ++none;
       std::snprintf(line, sizeof line, "  no entry            %-24s %s %d\n", utf8(u.text).c_str(),
@@ -185,7 +188,8 @@ void report(const char* title, const std::vector<std::string>& voices, const kiv
   for (const std::string& v : voices) names += (names.empty() ? "" : ", ") + v;
   std::printf("%s (%s): %zu rules of %zu, %d utterances, %d decoding at once\n", title, names.c_str(), rules,
               list.ruleTexts.size(), n, std::max(1, options.jobs));
-  std::printf("  right on top %d (%s), no entry %d\n", right, percent(right, n).c_str(), none);
+  std::printf("  right on top %d (%s), no entry %d; right as the runner-up of a doubtful entry %d (%s)\n",
+              right, percent(right, n).c_str(), none, second, percent(second, n).c_str());
   std::printf("  right and trusted (confidence >= %u): %d (%s of all)\n", kiv::engine::kTrustedConfidence,
               rightTrusted, percent(rightTrusted, n).c_str());
   std::printf("  wrong but trusted: %d (%s of all)\n", wrongTrusted, percent(wrongTrusted, n).c_str());

@@ -240,7 +240,8 @@ struct PocketSphinxDecoder::State {
   int ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const;
   ConfidenceEvidence weigh(const std::vector<PathSegment>& path, const std::vector<bool>& speech,
                            int loopStart, int loopFrames, long long loopScore) const;
-  void weighRival(int bestRule, int bestScore, const std::int16_t* samples, std::size_t count);
+  std::vector<PathSegment> weighRival(int bestRule, int bestScore, const std::int16_t* samples,
+                                      std::size_t count);
 };
 
 SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate, bool wordList) {
@@ -496,22 +497,25 @@ ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegme
 // The margin of the best path over the best path of every other active rule, searched with the
 // same beams over the same speech so that the two scores compare. In a word list a short word
 // sounds much like several others; a result that only just beat one of them is doubtful
-// however well it fits the speech. No other rule to compare with: the widest margin.
-void PocketSphinxDecoder::State::weighRival(int bestRule, int bestScore, const std::int16_t* samples,
-                                            std::size_t count) {
+// however well it fits the speech. No other rule to compare with: the widest margin. Returns
+// the other rule's path (empty when there is none).
+std::vector<PathSegment> PocketSphinxDecoder::State::weighRival(int bestRule, int bestScore,
+                                                                const std::int16_t* samples,
+                                                                std::size_t count) {
   ps_decoder_t* g = grammar.get();
   const int frames = ps_get_n_frames(g);
   evidence.rivalMarginPerFrame = kWidestRivalMargin;
   std::vector<bool> others = active;
   others[static_cast<std::size_t>(bestRule)] = false;
-  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; })) return;
-  if (!selectSearch(others, false) || ps_start_utt(g) < 0) return;
+  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; })) return {};
+  if (!selectSearch(others, false) || ps_start_utt(g) < 0) return {};
   ps_process_raw(g, samples, count, FALSE, TRUE);
   ps_end_utt(g);
   int32 rivalScore = 0;
-  if (ps_get_hyp(g, &rivalScore) == nullptr) return;
+  if (ps_get_hyp(g, &rivalScore) == nullptr) return {};
   evidence.rivalMarginPerFrame = std::min(
       kWidestRivalMargin, (static_cast<double>(bestScore) - static_cast<double>(rivalScore)) / frames);
+  return segments(ps_seg_iter(g));
 }
 
 std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples, std::size_t count,
@@ -561,16 +565,44 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
 
   s.evidence.found = true;
   s.evidence.confidence = s.weigh(best, speech, loopStart, loopFrames, loopScore);
+  std::vector<PathSegment> rivalPath;
   Hypothesis top;
   top.rule = rule;
   top.words = words;
   top.confidence = confidenceFromEvidence(s.evidence.confidence);
   if (wordList) {
-    s.weighRival(rule, bestScore, utterance.data(), utterance.size());
+    rivalPath = s.weighRival(rule, bestScore, utterance.data(), utterance.size());
     top.confidence = wordListConfidence(top.confidence, s.evidence.rivalMarginPerFrame);
   }
   top.doubtful = top.confidence < kTrustedConfidence;
   result.push_back(top);
+
+  // Behind a doubtful best entry of a word list, the rule it beat follows, as a runner-up
+  // found by the search that weighed the margin (so at no further cost), with its path's
+  // confidence against the margin it lost by. A drill looks for the word it asked for
+  // among the entries.
+  if (wordList && top.doubtful && maxEntries > 1 && !rivalPath.empty()) {
+    std::vector<int> rivalWords;
+    for (const PathSegment& p : rivalPath) {
+      if (!p.filler) rivalWords.push_back(p.word.word);
+    }
+    std::vector<bool> others = s.active;
+    others[static_cast<std::size_t>(rule)] = false;
+    const int rivalRule = s.ruleOf(rivalWords, others);
+    if (rivalRule >= 0) {
+      Hypothesis h;
+      h.rule = rivalRule;
+      h.words = rivalWords;
+      h.confidence =
+          std::min(top.confidence,
+                   wordListConfidence(
+                       confidenceFromEvidence(s.weigh(rivalPath, speech, loopStart, loopFrames, loopScore)),
+                       -s.evidence.rivalMarginPerFrame));
+      h.doubtful = h.confidence < kTrustedConfidence;
+      result.push_back(std::move(h));
+    }
+    return result;
+  }
 
   // Further entries, only behind a doubtful best entry: the best sentence of each of the other
   // active rules in turn, found by searching the speech again without the rules already taken

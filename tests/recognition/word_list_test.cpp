@@ -33,12 +33,15 @@ class SampleWordList : public ::testing::Test {
     ASSERT_TRUE(decoder_->load(list_.graph, &error)) << error;
   }
 
-  // The text of the rule heard on top, or "(nothing)".
-  std::string heard(const std::string& latin1Text, const std::string& voice, unsigned* confidence) {
+  std::vector<Hypothesis> say(const std::string& latin1Text, const std::string& voice) {
     const std::vector<std::int16_t> samples = test::spokenSamples(latin1Text, voice);
     EXPECT_FALSE(samples.empty()) << "espeak-ng did not speak";
-    const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), 5);
-    *confidence = entries.empty() ? 0 : entries[0].confidence;
+    return decoder_->decode(samples.data(), samples.size(), 5);
+  }
+
+  // The text of the rule heard on top, or "(nothing)".
+  std::string heard(const std::string& latin1Text, const std::string& voice) {
+    const std::vector<Hypothesis> entries = say(latin1Text, voice);
     return entries.empty() ? "(nothing)" : list_.ruleTexts[static_cast<std::size_t>(entries[0].rule)];
   }
 
@@ -53,10 +56,32 @@ TEST_F(SampleWordList, ShortWordsSpokenAloneAreHeardAsThemselves) {
   const std::vector<std::string> words = {"tengo", "no", "pues", "eso", "cinco", "bien", "aqu\xed", "hora"};
   for (const char* voice : {"es", "es-419"}) {
     for (const std::string& word : words) {
-      unsigned confidence = 0;
-      EXPECT_EQ(heard(word, voice, &confidence), word) << test::latin1ToUtf8(word) << " / " << voice;
+      EXPECT_EQ(heard(word, voice), word) << test::latin1ToUtf8(word) << " / " << voice;
     }
   }
+}
+
+// Words the English model hears poorly; when one comes out doubtful, the rule it beat follows
+// it, doubtful too and no surer, so that a drill asking for that word still finds it.
+TEST_F(SampleWordList, ADoubtfulResultIsFollowedByTheRuleItBeat) {
+  const std::vector<std::string> words = {"s\xed", "una", "un", "qu\xe9", "pare", "debo", "al", "tarjeta"};
+  int followed = 0;
+  for (const char* voice : {"es", "es-419"}) {
+    for (const std::string& word : words) {
+      const std::vector<Hypothesis> entries = say(word, voice);
+      ASSERT_FALSE(entries.empty()) << test::latin1ToUtf8(word) << " / " << voice;
+      if (!entries[0].doubtful) {
+        EXPECT_EQ(entries.size(), 1U) << test::latin1ToUtf8(word) << " / " << voice;
+        continue;
+      }
+      ASSERT_EQ(entries.size(), 2U) << test::latin1ToUtf8(word) << " / " << voice;
+      EXPECT_NE(entries[1].rule, entries[0].rule);
+      EXPECT_TRUE(entries[1].doubtful);
+      EXPECT_LE(entries[1].confidence, entries[0].confidence);
+      ++followed;
+    }
+  }
+  EXPECT_GT(followed, 0);
 }
 
 TEST(WordListConfidence, ANarrowWinOverAnotherWordIsDoubtfulHoweverWellItFits) {
