@@ -115,12 +115,13 @@ class KIVAPI_EXPORT KivPhrase {
   void copyFrom(const KivPhrase& other);
 
   // The lists' slots after their used ones are never read and are left unset: a list knows
-  // its length from the block its first slot (or, for parts, its whole text) owns.
+  // its length from the block its first slot (or, for parts, its whole text) owns. The fixed
+  // buffers are set only as far as their texts reach.
   char* text = nullptr;
-  char label[labelSize] = {};
+  char label[labelSize];
   int partCount = 0;
   char* parts[maxParts];
-  char audio[labelSize] = {};
+  char audio[labelSize];
   char* audioParts[maxParts];
   char* responses[maxResponses];
   int responseCount = 0;
@@ -141,7 +142,7 @@ class KIVAPI_EXPORT KivPhrase {
   bool isCompleted = false;
   KivSpeaker speaker = KivSpeaker::Character;
   KivPhraseType type = KivPhraseType::Normal;
-  char action[actionSize] = {};
+  char action[actionSize];
 };
 
 #endif

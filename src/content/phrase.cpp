@@ -23,6 +23,9 @@ using kiv::content::viewOf;
 
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): list slots after the used ones stay unset
 KivPhrase::KivPhrase() {
+  label[0] = '\0';
+  audio[0] = '\0';
+  action[0] = '\0';
   audioParts[0] = nullptr;
   helpLabels[0] = nullptr;
   responses[0] = nullptr;
@@ -73,9 +76,9 @@ void copyList(char* (&to)[N], char* const (&from)[N]) {
 
 void KivPhrase::copyFrom(const KivPhrase& other) {
   copyWholeAndParts(other.text, other.parts, text, parts, maxParts);
-  std::memcpy(label, other.label, sizeof label);
+  copyBounded(label, sizeof label, other.label);
   partCount = other.partCount;
-  std::memcpy(audio, other.audio, sizeof audio);
+  copyBounded(audio, sizeof audio, other.audio);
   copyList(audioParts, other.audioParts);
   copyList(helpLabels, other.helpLabels);
   copyWholeAndParts(other.translation, other.translationParts, translation, translationParts, maxParts);
@@ -94,7 +97,7 @@ void KivPhrase::copyFrom(const KivPhrase& other) {
   isCompleted = other.isCompleted;
   speaker = other.speaker;
   type = other.type;
-  std::memcpy(action, other.action, sizeof action);
+  copyBounded(action, sizeof action, other.action);
 }
 
 void KivPhrase::setSpeaker(KivSpeaker value) { speaker = value; }
