@@ -174,8 +174,11 @@ void printProgress(const LearnerProgress& progress, std::FILE* out, StatisticsDe
     }
     std::fprintf(out, "  words tried: %zu of %d\n", mission.words.size(), mission.wordCount);
     for (const WordStat& word : mission.words) {
-      std::fprintf(out, "    %-20s best %3d, %dx, last five:", toUtf8(word.text).c_str(),
-                   scoreUnits(word.high), word.attempts);
+      // Padded while still one byte a letter, so that accented words line up too.
+      std::string padded = word.text;
+      if (padded.size() < 20) padded.resize(20, ' ');
+      std::fprintf(out, "    %s best %3d, %dx, last five:", toUtf8(padded).c_str(), scoreUnits(word.high),
+                   word.attempts);
       for (const int score : word.last) std::fprintf(out, " %d", scoreUnits(score));
       std::fprintf(out, "\n");
     }
