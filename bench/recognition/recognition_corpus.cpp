@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "audio_file_reader.h"
-#include "g2p_spanish.h"
+#include "support/recognition_context.h"
 #include "support/speech.h"
 
 namespace kiv::bench {
@@ -102,30 +100,6 @@ bool speak(const std::string& dir, std::size_t index, Utterance* u) {
   return true;
 }
 
-engine::ContextGraph answerContext(const std::vector<std::string>& answers) {
-  engine::ContextGraph context;
-  std::map<std::string, int> index;
-  for (const std::string& answer : answers) {
-    engine::RuleGraph rule;
-    std::istringstream words(answer);
-    std::string word;
-    int state = 0;
-    while (words >> word) {
-      auto found = index.find(word);
-      if (found == index.end()) {
-        found = index.emplace(word, static_cast<int>(context.words.size())).first;
-        context.words.push_back({word, engine::spanishPronunciations(word, 4)});
-      }
-      rule.arcs.push_back({state, state + 1, found->second});
-      ++state;
-    }
-    rule.stateCount = state + 1;
-    rule.final = state;
-    context.rules.push_back(rule);
-  }
-  return context;
-}
-
 }  // namespace
 
 const std::vector<std::string>& fittedVoices() {
@@ -141,7 +115,7 @@ const std::vector<std::string>& heldOutVoices() {
 bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>& paces, Corpus* corpus,
                  std::string* error) {
   corpus->answers = kAnswers;
-  corpus->context = answerContext(kAnswers);
+  corpus->context = test::phraseContext(kAnswers);
   corpus->utterances.clear();
   for (int kind = 0; kind < 2; ++kind) {
     const std::vector<std::string>& texts = kind == 0 ? kAnswers : kStrangers;

@@ -25,8 +25,8 @@
 #include "confidence.h"
 #include "pocketsphinx_decoder.h"
 #include "recognition_corpus.h"
+#include "support/recognition_context.h"
 #include "support/speech.h"
-#include "support/word_list_context.h"
 
 namespace {
 

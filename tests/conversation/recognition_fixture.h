@@ -13,6 +13,7 @@
 
 #include "asr/scripted_session.h"
 #include "conversation/dialog_fixture.h"
+#include "conversation/scripted_results.h"
 #include "frame/kiv_state.h"
 #include "kivApi/conversation.h"
 #include "kivApi/voice.h"
@@ -53,20 +54,7 @@ class Recognition : public testing::Test {
   void TearDown() override { KivDestroyVoiceRecognitionEngine(); }
 
   // Queues one n-best result and waits until the loop has stored it.
-  static void say(const std::vector<std::pair<std::string, int>>& entries) {
-    std::vector<const char*> texts;
-    std::vector<std::uint32_t> confidences;
-    for (const auto& [text, confidence] : entries) {
-      texts.push_back(text.c_str());
-      confidences.push_back(static_cast<std::uint32_t>(confidence));
-    }
-    const std::uint32_t before = kivEngineScriptCallCount("lhs_asrResClose");
-    kivEngineScriptPushResult(LHS_RESULT_RECOGNISED, static_cast<std::uint32_t>(entries.size()), texts.data(),
-                              confidences.data());
-    kivEngineScriptPushAdvance(LHS_EVENT_RESULT, 0, 1);
-    waitFor([before] { return kivEngineScriptCallCount("lhs_asrResClose") > before; }, "the result event");
-    waitFor([] { return kiv::state().voiceRecognition->getResultCount() > 0; }, "the stored result");
-  }
+  static void say(const std::vector<std::pair<std::string, int>>& entries) { sayThroughScript(entries); }
 
   // The recognition loop runs again (deselecting a character stops it).
   static void relaunch() {

@@ -1,10 +1,6 @@
 #include "recognition_test_support.h"
 
-#include <map>
-#include <sstream>
-
 #include "audio_file_reader.h"
-#include "g2p_spanish.h"
 #include "support/speech.h"
 #include "support/test_support.h"
 
@@ -43,31 +39,6 @@ std::vector<std::int16_t> spokenSamples(const std::string& latin1Text, const std
   }
   samples.resize(samples.size() + kTrail, 0);
   return samples;
-}
-
-engine::ContextGraph phraseContext(const std::vector<std::string>& phrases) {
-  engine::ContextGraph context;
-  std::map<std::string, int> index;
-  for (const std::string& phrase : phrases) {
-    engine::RuleGraph rule;
-    std::istringstream words(phrase);
-    std::string word;
-    int state = 0;
-    while (words >> word) {
-      auto found = index.find(word);
-      if (found == index.end()) {
-        found = index.emplace(word, static_cast<int>(context.words.size())).first;
-        context.words.push_back({word, engine::spanishPronunciations(word, 4)});
-      }
-      rule.arcs.push_back({state, state + 1, found->second});
-      ++state;
-    }
-    rule.stateCount = state + 1;
-    rule.start = 0;
-    rule.final = state;
-    context.rules.push_back(rule);
-  }
-  return context;
 }
 
 }  // namespace kiv::test

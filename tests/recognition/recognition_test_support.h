@@ -2,13 +2,13 @@
 #define KIV_TESTS_RECOGNITION_TEST_SUPPORT_H
 
 // Helpers for the recogniser's tests: speech synthesised at test time, the installed
-// acoustic model, and contexts of plain phrases.
+// acoustic model (contexts: support/recognition_context.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "utterance_decoder.h"
+#include "support/recognition_context.h"
 
 namespace kiv::test {
 
@@ -22,10 +22,6 @@ std::string phoneLanguageModel();
 // Empty when espeak-ng fails.
 std::vector<std::int16_t> spokenSamples(const std::string& latin1Text, const std::string& voice = "es",
                                         int wordsPerMinute = 140);
-
-// A context with one rule per phrase (ISO 8859-1, words separated by spaces), each word with
-// the Spanish rules' pronunciations; words shared between phrases appear once.
-engine::ContextGraph phraseContext(const std::vector<std::string>& phrases);
 
 }  // namespace kiv::test
 

@@ -9,8 +9,8 @@
 #include "confidence.h"
 #include "pocketsphinx_decoder.h"
 #include "recognition_test_support.h"
+#include "support/recognition_context.h"
 #include "support/speech.h"
-#include "support/word_list_context.h"
 
 namespace kiv::engine {
 namespace {

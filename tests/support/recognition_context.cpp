@@ -1,14 +1,42 @@
-#include "word_list_context.h"
+#include "recognition_context.h"
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 #include "bnf_parser.h"
 #include "context_builder.h"
+#include "g2p_spanish.h"
 #include "grammar_compiler.h"
 #include "recogniser_backend.h"
 
 namespace kiv::test {
+
+engine::ContextGraph phraseContext(const std::vector<std::string>& phrases) {
+  engine::ContextGraph context;
+  std::map<std::string, int> index;
+  for (const std::string& phrase : phrases) {
+    engine::RuleGraph rule;
+    std::istringstream words(phrase);
+    std::string word;
+    int state = 0;
+    while (words >> word) {
+      auto found = index.find(word);
+      if (found == index.end()) {
+        found = index.emplace(word, static_cast<int>(context.words.size())).first;
+        context.words.push_back({word, engine::spanishPronunciations(word, 4)});
+      }
+      rule.arcs.push_back({state, state + 1, found->second});
+      ++state;
+    }
+    rule.stateCount = state + 1;
+    rule.start = 0;
+    rule.final = state;
+    context.rules.push_back(rule);
+  }
+  return context;
+}
 
 bool grammarContextFromFile(const std::string& path, GrammarContext* context, std::string* error) {
   std::ifstream in(path, std::ios::binary);
