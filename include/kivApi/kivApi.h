@@ -11,6 +11,8 @@
 #include "kivApi/grammar.h"
 #include "kivApi/learner.h"
 #include "kivApi/loader.h"
+#include "kivApi/log.h"
+#include "kivApi/text.h"
 #include "kivApi/vocabulary.h"
 #include "kivApi/voice.h"
 

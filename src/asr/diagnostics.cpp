@@ -5,6 +5,7 @@
 
 #include "asr/adapter.h"
 #include "asr/text16.h"
+#include "platform/log_sink.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const char* levelText(unsigned level) {
   }
 }
 
-void writeLine(const char* line) { std::fputs(line, stdout); }
+void writeLine(const char* line) { kiv::platform::writeLog(KivLogStream::Output, line); }
 
 // `line` holds kStatusLineSize + 1 bytes, of which snprintf filled n (or would have): the
 // newline goes after what fits.

@@ -5,6 +5,7 @@
 #include "asr/adapter.h"
 #include "asr/label_list.h"
 #include "asr/text16.h"
+#include "platform/log_sink.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void asrActivateLabels(_ASRUserData* userData, const char* const* names, int cou
     if (name == nullptr) continue;
     for (std::int32_t i = 0; i < userData->labelCount; ++i) {
       if (kiv::asr::equalsWidened(userData->labels[i].text, name)) {
-        std::printf(">>> %s\n", name);
+        kiv::platform::writeLogLine(KivLogStream::Output, ">>> %s\n", name);
         userData->labels[i].flag = 0;
         break;
       }

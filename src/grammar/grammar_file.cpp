@@ -7,6 +7,7 @@
 
 #include "grammar/normalize_phrase_text.h"
 #include "platform/files.h"
+#include "platform/log_sink.h"
 
 namespace kiv::grammar {
 
@@ -74,8 +75,7 @@ bool GrammarText::write(const std::string& path) const {
   std::vector<unsigned char> bytes(text_.size() * 2, 0);
   for (std::size_t i = 0; i < text_.size(); ++i) bytes[2 * i] = static_cast<unsigned char>(text_[i]);
   if (!kiv::platform::replaceFile(path.c_str(), bytes.data(), bytes.size())) return false;
-  std::fwrite(echo_.data(), 1, echo_.size(), stdout);
-  std::fflush(stdout);
+  kiv::platform::writeLog(KivLogStream::Output, echo_.data(), echo_.size());
   return true;
 }
 

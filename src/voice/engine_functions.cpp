@@ -5,6 +5,7 @@
 #include "asr/adapter.h"
 #include "frame/kiv_state.h"
 #include "kivApi/voice.h"
+#include "platform/log_sink.h"
 #include "voice/recognizer_control.h"
 
 bool KivInitializeVoiceRecognition() {
@@ -32,7 +33,7 @@ bool KivIsVoiceRecognitionInitialized() {
 void KivStartVoiceRecognitionEngine() {
   if (KivIsVoiceRecognitionInitialized()) return;
   KivInitializeVoiceRecognition();
-  std::fputs("Voice Recognition Initialized.\n", stderr);
+  kiv::platform::writeLog(KivLogStream::Error, "Voice Recognition Initialized.\n");
 }
 
 void KivStopVoiceRecognition() {

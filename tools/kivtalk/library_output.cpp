@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "kivApi/log.h"
+
 namespace kivtalk {
 
 LibraryOutput::~LibraryOutput() {
@@ -29,6 +31,10 @@ bool LibraryOutput::redirect(const std::string& logPath, std::string* error) {
   ::close(log);
   ::fcntl(savedOut, F_SETFD, FD_CLOEXEC);
   ::fcntl(savedErr, F_SETFD, FD_CLOEXEC);
+  // The library's own lines go to the log through its sink (the file was just opened, and
+  // should it fail, standard output is the log too); the descriptors above catch what the
+  // libraries under the engine might still print.
+  KivSetLogTarget(logPath.empty() ? "off" : logPath.c_str());
   out_ = ::fdopen(savedOut, "w");
   err_ = ::fdopen(savedErr, "w");
   // Line by line, so that a reader of the transcript sees each line as it happens.

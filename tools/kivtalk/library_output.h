@@ -6,10 +6,11 @@
 
 namespace kivtalk {
 
-// The library and the speech engine write diagnostic lines to standard output and standard
-// error (grammar rules, label activation, engine messages). kivtalk's own output must not be
-// mixed with them, so they are sent to a log file (or nowhere) and kivtalk writes to a copy
-// of the original standard output.
+// The library writes diagnostic lines (grammar rules, label activation, engine messages).
+// kivtalk's own output must not be mixed with them, so they are sent to a log file (or
+// nowhere) through the library's log sink; standard output and error are sent there too, for
+// whatever the libraries under the engine print, and kivtalk writes to a copy of the original
+// standard output.
 class LibraryOutput {
  public:
   LibraryOutput() = default;
