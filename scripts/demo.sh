@@ -5,6 +5,6 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 sh scripts/setup.sh
-sh scripts/build.sh build/normal -DKIV_BUILD_TESTS=OFF
+sh scripts/build.sh build/normal -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCH=OFF
 sh scripts/make-game-audio.sh ./build/normal/tools/kivdialog/kivdialog
 ./build/normal/tools/kivtalk/kivtalk --demo --game examples/game

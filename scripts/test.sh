@@ -15,22 +15,24 @@ echo "== format"
 sh scripts/check-format.sh
 
 echo "== normal build"
-sh scripts/build.sh build/normal
-(cd build/normal && ctest --output-on-failure --repeat until-pass:2 -j "$jobs")
+# The options are given every time: a build directory configured by scripts/demo.sh (without
+# the tests) is reconfigured, and a run that finds no test fails.
+sh scripts/build.sh build/normal -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCH=ON
+(cd build/normal && ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs")
 
 echo "== clang-tidy"
 sh scripts/run-clang-tidy.sh build/normal
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-sh scripts/build.sh build/asan "-DKIV_SANITIZE=address;undefined" -DKIV_BUILD_BENCH=OFF
+sh scripts/build.sh build/asan "-DKIV_SANITIZE=address;undefined" -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCH=OFF
 (cd build/asan &&
   ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
-  ctest --output-on-failure --repeat until-pass:2 -j "$jobs" -LE 'packaging|nosanitizer')
+  ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs" -LE 'packaging|nosanitizer')
 
 echo "== ThreadSanitizer"
-sh scripts/build.sh build/tsan -DKIV_SANITIZE=thread -DKIV_BUILD_BENCH=OFF
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --repeat until-pass:2 -j "$jobs" -L thread)
+sh scripts/build.sh build/tsan -DKIV_SANITIZE=thread -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCH=OFF
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs" -L thread)
 
 echo "== fuzz"
 sh scripts/fuzz.sh 20
