@@ -1,6 +1,6 @@
 #!/bin/sh
-# The whole test suite, as CI runs it: set-up, format check, a normal build with every test
-# and clang-tidy, a build under AddressSanitizer and UndefinedBehaviorSanitizer that stops at
+# The whole test suite, as CI runs it: set-up, format check, a normal build with every test,
+# the API reference and clang-tidy, a build under AddressSanitizer and UndefinedBehaviorSanitizer that stops at
 # the first error, a ThreadSanitizer build for the threaded tests, and bounded fuzz runs.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +19,9 @@ echo "== normal build"
 # the tests) is reconfigured, and a run that finds no test fails.
 sh scripts/build.sh build/normal -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCH=ON
 (cd build/normal && ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs")
+
+echo "== API reference (every exported function has a comment)"
+cmake --build build/normal --target docs
 
 echo "== clang-tidy"
 sh scripts/run-clang-tidy.sh build/normal

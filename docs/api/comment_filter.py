@@ -82,6 +82,9 @@ def main():
             continue
         for run in comment_runs(paragraph):
             out.extend(grouped(run))
+    # Doxygen lists a header's free functions only when the file itself is documented; the
+    # command goes last so that every line keeps its number for the warnings.
+    out.append("/// \\file")
     sys.stdout.write("\n".join(out))
 
 

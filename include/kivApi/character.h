@@ -51,39 +51,46 @@ class KIVAPI_EXPORT KivCharacter {
   int getCharacterPhraseCount() const;
   char** getCharacterPhraseKeys() const;
 
+  // The character's initiators, the phrases that open its conversations, as above.
   KivPhraseTable* getCharacterInitiatorHash();
   void addCharacterInitiator(const char* label, KivPhrase* phrase);
   KivPhrase* getCharacterInitiator(const char* label) const;
   int getCharacterInitiatorCount() const;
   char** getCharacterInitiatorKeys() const;
 
+  // The character's error responses, said to an answer it did not understand, as above.
   KivPhraseTable* getCharacterErrorResponseHash();
   void addCharacterErrorResponse(const char* label, KivPhrase* phrase);
   KivPhrase* getCharacterErrorResponse(const char* label) const;
   int getCharacterErrorResponseCount() const;
   char** getCharacterErrorResponseKeys() const;
 
+  // The answers the player may give, as above.
   KivPhraseTable* getPlayerHash();
   void addPlayerPhrase(const char* label, KivPhrase* phrase);
   int getPlayerPhraseCount() const;
 
+  // The player's initiators, as above.
   KivPhraseTable* getPlayerInitiatorHash();
   void addPlayerInitiator(const char* label, KivPhrase* phrase);
   KivPhrase* getPlayerInitiator(const char* label) const;
   int getPlayerInitiatorCount() const;
   char** getPlayerInitiatorKeys() const;
 
+  // Synonyms: other wordings of a player phrase, under their own keys, as above.
   KivPhraseTable* getSynonymHash();
   void addSynonym(const char* label, KivPhrase* phrase);
   KivPhrase* getSynonym(const char* label) const;
   int getSynonymCount() const;
 
+  // The audio clips, by audio label, as above.
   KivAudioTable* getAudioHash();
   void addAudio(const char* label, KivAudio* audio);
   KivAudio* getAudio(const char* label) const;
   int getAudioCount() const;
   char** getAudioKeys() const;
 
+  // The help entries, by help label, as above.
   KivHelpTable* getHelpHash();
   void addHelp(const char* label, KivHelp* help);
   KivHelp* getHelp(const char* label) const;

@@ -75,6 +75,7 @@ class KIVAPI_EXPORT KivHashTable {
   // Destroys every item; the bucket array keeps its size.
   void Reset();
 
+  // The number of items, and of buckets.
   int Count() const;
   int BucketCount() const;
 

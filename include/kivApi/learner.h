@@ -22,6 +22,8 @@ class KIVAPI_EXPORT KivProfile {
   KivProfile(const KivProfile& other);
   KivProfile& operator=(const KivProfile& other);
 
+  // The texts are copied; null clears one. The sex chooses the dialog variants
+  // ("male" or "female") that KivLoadDialog loads for this learner.
   void setName(const char* text);
   const char* getName() const;
   void setGameName(const char* text);

@@ -30,6 +30,7 @@ class KIVAPI_EXPORT KivAudio {
   static void operator delete(void* block, std::size_t size) noexcept;
   static void operator delete(void*, void*) noexcept {}
 
+  // The label (31 characters at most), the sound file's name (255) and the clip's index.
   void setLabel(const char* text);
   const char* getLabel() const;
   void set(const char* name);  // one trailing line feed is removed; null keeps the old name
@@ -68,6 +69,8 @@ class KIVAPI_EXPORT KivHelp {
   static void operator delete(void* block, std::size_t size) noexcept;
   static void operator delete(void*, void*) noexcept {}
 
+  // The label, the word, its part of speech, translation and audio label, each cut to its
+  // buffer, and the explanation.
   void setLabel(const char* text);
   const char* getLabel() const;
   void setText(const char* text);  // one trailing line feed is removed; null keeps the old text
@@ -86,6 +89,8 @@ class KIVAPI_EXPORT KivHelp {
   int getSynonymCount() const;
   char* getSynonymLabel(int i) const;
 
+  // A drill score of the word: it updates the low, high and total scores and counts one
+  // attempt more.
   void setScore(int score);
   int getScore(int i) const;  // 0 low, 1 high, 2 total, 3 attempts; 0 for any other index
   int getAttempts() const;
@@ -120,9 +125,11 @@ enum class KivPartOfSpeechFilter : int {
   Other = 32
 };
 
+// The union of two filters.
 constexpr KivPartOfSpeechFilter operator|(KivPartOfSpeechFilter a, KivPartOfSpeechFilter b) {
   return static_cast<KivPartOfSpeechFilter>(static_cast<int>(a) | static_cast<int>(b));
 }
+// The intersection of two filters.
 constexpr KivPartOfSpeechFilter operator&(KivPartOfSpeechFilter a, KivPartOfSpeechFilter b) {
   return static_cast<KivPartOfSpeechFilter>(static_cast<int>(a) & static_cast<int>(b));
 }
@@ -142,6 +149,7 @@ class KIVAPI_EXPORT KivWord {
   KivWord(const KivWord& other);
   KivWord& operator=(const KivWord& other);
 
+  // The word, its translation and its phonetic spelling.
   void set(const char* text);
   const char* get() const;
   void setTranslation(const char* text);  // trimmed; null keeps the old text
@@ -149,6 +157,7 @@ class KIVAPI_EXPORT KivWord {
   void setPhonetic(const char* text);  // trimmed; null keeps the old text
   const char* getPhonetic() const;
 
+  // The word's clip and help entry, which belong to a character and are only pointed to.
   void setAudio(KivAudio* audio);
   KivAudio* getAudio() const;
   const char* getAudioFile() const;  // null without a clip
@@ -161,6 +170,7 @@ class KIVAPI_EXPORT KivWord {
   void setPartOfSpeechType(const char* text);
   int getPartOfSpeechFilter() const;
 
+  // The goal type and goal text of the word's phrase, and the name of its character.
   void setGoalType(const char* text);  // null makes it null
   const char* getGoalType() const;
   void setGoalText(const char* text);  // null makes it null
@@ -173,6 +183,7 @@ class KIVAPI_EXPORT KivWord {
   int getCharacterCount() const;
   int getCharacterIndex(int i) const;  // -1 outside 0..getCharacterCount() - 1
 
+  // Whether the word was found in ordinary phrases, in initiators or in both.
   void setType(KivWordType type);
   KivWordType getType() const;
 
@@ -185,6 +196,7 @@ class KIVAPI_EXPORT KivWord {
   void setPreviousScore(int i, int value);
   int getPreviousScoreCount() const;
 
+  // The stored scores, set as they are read back from the word statistics.
   void setHighScore(int score);
   void setLowScore(int score);
   void setTotalScore(int score);
@@ -226,6 +238,7 @@ class KIVAPI_EXPORT KivLesson {
   KivLesson(const KivLesson& other);
   KivLesson& operator=(const KivLesson& other);
 
+  // The lesson's name.
   void setName(const char* text);  // null makes it null
   const char* getName() const;
 
@@ -244,6 +257,7 @@ class KIVAPI_EXPORT KivModule {
   KivModule(const KivModule& other);
   KivModule& operator=(const KivModule& other);
 
+  // The module's name and its lessons.
   void setName(const char* text);  // null makes it null
   const char* getName() const;
   KivLesson* getLesson(int i);  // null outside 0..lessonCount - 1

@@ -23,6 +23,7 @@ class KivProfile;
 // KivAudio records, keyed by audio label.
 class KIVAPI_EXPORT KivAudioPItem : public KivHashTableItem {
  public:
+  // An item that points to a record the table does not own; a copy points to the same one.
   explicit KivAudioPItem(KivAudio* audio);
   KivAudioPItem(const KivAudioPItem& other);
   KivAudioPItem& operator=(const KivAudioPItem& other);
@@ -33,6 +34,7 @@ class KIVAPI_EXPORT KivAudioPItem : public KivHashTableItem {
 
 class KIVAPI_EXPORT KivAudioTable : public KivHashTable {
  public:
+  // An empty table; a copy is deep, as above.
   KivAudioTable();
   KivAudioTable(const KivAudioTable& other);
   KivAudioTable& operator=(const KivAudioTable& other);
@@ -42,6 +44,7 @@ class KIVAPI_EXPORT KivAudioTable : public KivHashTable {
   bool Add(const char* key, KivAudio* audio, bool replace);
   // The record under key, or null.
   KivAudio* Lookup(const char* key) const;
+  // The items in insertion order: the first, and the one after item (null after the last).
   KivAudioPItem* First() const;
   KivAudioPItem* Next(KivAudioPItem* item) const;
 };
@@ -49,6 +52,7 @@ class KIVAPI_EXPORT KivAudioTable : public KivHashTable {
 // KivPhrase records, keyed by phrase label.
 class KIVAPI_EXPORT KivPhrasePItem : public KivHashTableItem {
  public:
+  // An item that points to a record the table does not own; a copy points to the same one.
   explicit KivPhrasePItem(KivPhrase* phrase);
   KivPhrasePItem(const KivPhrasePItem& other);
   KivPhrasePItem& operator=(const KivPhrasePItem& other);
@@ -59,6 +63,7 @@ class KIVAPI_EXPORT KivPhrasePItem : public KivHashTableItem {
 
 class KIVAPI_EXPORT KivPhraseTable : public KivHashTable {
  public:
+  // An empty table; a copy is deep, as above.
   KivPhraseTable();
   KivPhraseTable(const KivPhraseTable& other);
   KivPhraseTable& operator=(const KivPhraseTable& other);
@@ -68,6 +73,7 @@ class KIVAPI_EXPORT KivPhraseTable : public KivHashTable {
   bool Add(const char* key, KivPhrase* phrase, bool replace);
   // The record under key, or null.
   KivPhrase* Lookup(const char* key) const;
+  // The items in insertion order: the first, and the one after item (null after the last).
   KivPhrasePItem* First() const;
   KivPhrasePItem* Next(KivPhrasePItem* item) const;
 };
@@ -75,6 +81,7 @@ class KIVAPI_EXPORT KivPhraseTable : public KivHashTable {
 // KivHelp records, keyed by help label.
 class KIVAPI_EXPORT KivHelpPItem : public KivHashTableItem {
  public:
+  // An item that points to a record the table does not own; a copy points to the same one.
   explicit KivHelpPItem(KivHelp* help);
   KivHelpPItem(const KivHelpPItem& other);
   KivHelpPItem& operator=(const KivHelpPItem& other);
@@ -85,6 +92,7 @@ class KIVAPI_EXPORT KivHelpPItem : public KivHashTableItem {
 
 class KIVAPI_EXPORT KivHelpTable : public KivHashTable {
  public:
+  // An empty table; a copy is deep, as above.
   KivHelpTable();
   KivHelpTable(const KivHelpTable& other);
   KivHelpTable& operator=(const KivHelpTable& other);
@@ -94,6 +102,7 @@ class KIVAPI_EXPORT KivHelpTable : public KivHashTable {
   bool Add(const char* key, KivHelp* help, bool replace);
   // The record under key, or null.
   KivHelp* Lookup(const char* key) const;
+  // The items in insertion order: the first, and the one after item (null after the last).
   KivHelpPItem* First() const;
   KivHelpPItem* Next(KivHelpPItem* item) const;
 };
@@ -101,6 +110,7 @@ class KIVAPI_EXPORT KivHelpTable : public KivHashTable {
 // KivWord records, keyed by word text.
 class KIVAPI_EXPORT KivWordPItem : public KivHashTableItem {
  public:
+  // An item that points to a record the table does not own; a copy points to the same one.
   explicit KivWordPItem(KivWord* word);
   KivWordPItem(const KivWordPItem& other);
   KivWordPItem& operator=(const KivWordPItem& other);
@@ -111,6 +121,7 @@ class KIVAPI_EXPORT KivWordPItem : public KivHashTableItem {
 
 class KIVAPI_EXPORT KivWordTable : public KivHashTable {
  public:
+  // An empty table; a copy is deep, as above.
   KivWordTable();
   KivWordTable(const KivWordTable& other);
   KivWordTable& operator=(const KivWordTable& other);
@@ -120,6 +131,7 @@ class KIVAPI_EXPORT KivWordTable : public KivHashTable {
   bool Add(const char* key, KivWord* word, bool replace);
   // The record under key, or null.
   KivWord* Lookup(const char* key) const;
+  // The items in insertion order: the first, and the one after item (null after the last).
   KivWordPItem* First() const;
   KivWordPItem* Next(KivWordPItem* item) const;
 };
@@ -127,6 +139,7 @@ class KIVAPI_EXPORT KivWordTable : public KivHashTable {
 // KivModule records, keyed by module name.
 class KIVAPI_EXPORT KivModulePItem : public KivHashTableItem {
  public:
+  // An item that points to a record the table does not own; a copy points to the same one.
   explicit KivModulePItem(KivModule* module);
   KivModulePItem(const KivModulePItem& other);
   KivModulePItem& operator=(const KivModulePItem& other);
@@ -137,6 +150,7 @@ class KIVAPI_EXPORT KivModulePItem : public KivHashTableItem {
 
 class KIVAPI_EXPORT KivModuleTable : public KivHashTable {
  public:
+  // An empty table; a copy is deep, as above.
   KivModuleTable();
   KivModuleTable(const KivModuleTable& other);
   KivModuleTable& operator=(const KivModuleTable& other);
@@ -146,6 +160,7 @@ class KIVAPI_EXPORT KivModuleTable : public KivHashTable {
   bool Add(const char* key, KivModule* module, bool replace);
   // The record under key, or null.
   KivModule* Lookup(const char* key) const;
+  // The items in insertion order: the first, and the one after item (null after the last).
   KivModulePItem* First() const;
   KivModulePItem* Next(KivModulePItem* item) const;
 };
@@ -153,6 +168,7 @@ class KIVAPI_EXPORT KivModuleTable : public KivHashTable {
 // KivProfile records, keyed by profile name.
 class KIVAPI_EXPORT KivProfilePItem : public KivHashTableItem {
  public:
+  // An item that points to a record the table does not own; a copy points to the same one.
   explicit KivProfilePItem(KivProfile* profile);
   KivProfilePItem(const KivProfilePItem& other);
   KivProfilePItem& operator=(const KivProfilePItem& other);
@@ -163,6 +179,7 @@ class KIVAPI_EXPORT KivProfilePItem : public KivHashTableItem {
 
 class KIVAPI_EXPORT KivProfileTable : public KivHashTable {
  public:
+  // An empty table; a copy is deep, as above.
   KivProfileTable();
   KivProfileTable(const KivProfileTable& other);
   KivProfileTable& operator=(const KivProfileTable& other);
@@ -172,6 +189,7 @@ class KIVAPI_EXPORT KivProfileTable : public KivHashTable {
   bool Add(const char* key, KivProfile* profile, bool replace);
   // The record under key, or null.
   KivProfile* Lookup(const char* key) const;
+  // The items in insertion order: the first, and the one after item (null after the last).
   KivProfilePItem* First() const;
   KivProfilePItem* Next(KivProfilePItem* item) const;
 };

@@ -28,6 +28,7 @@ class KIVAPI_EXPORT KivVoiceRecognition {
   int getLanguageMapCount();
   _ASRUserData* getUserData();
 
+  // Asks the recognition loop to run (its running flag); the thread is started elsewhere.
   void startRecognition();
   // A request: the loop ends within one chunk of samples.
   void stopRecognition();
@@ -56,6 +57,9 @@ class KIVAPI_EXPORT KivVoiceRecognition {
   // after the copy stays for the next reader instead of being hidden unseen.
   bool takeResults(KivVoiceResultSet* results);
 
+  // The five tuning values of the engine session record, stored as given (the engine's own
+  // units); without a record the setters do nothing and the getters give the defaults. The
+  // exported KivSet... functions convert from the host's scales and send them to the engine.
   void setTrailingSilence(int milliseconds);
   void setSensitivity(int value);
   void setAccuracy(int value);
@@ -71,6 +75,8 @@ class KIVAPI_EXPORT KivVoiceRecognition {
   // The five tuning values become the committed ones.
   void setUndoUserData();
 
+  // The listening mode and whether a poor result draws an error response: flags that are
+  // stored as given.
   bool isListening();
   void setIsListening(bool on);
   bool isErrorResponseEnabled();
