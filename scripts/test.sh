@@ -1,7 +1,8 @@
 #!/bin/sh
 # The whole test suite, as CI runs it: set-up, format check, a normal build with every test,
-# the API reference and clang-tidy, a build under AddressSanitizer and UndefinedBehaviorSanitizer that stops at
-# the first error, a ThreadSanitizer build for the threaded tests, and bounded fuzz runs.
+# the API reference and clang-tidy, a build under AddressSanitizer and UndefinedBehaviorSanitizer
+# that stops at the first error, a ThreadSanitizer build for the threaded tests, and bounded
+# fuzz runs.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
