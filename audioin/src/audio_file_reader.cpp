@@ -1,10 +1,9 @@
 #include "audio_file_reader.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 
 #include "error_text.h"
+#include "sndfile_calls.h"
 
 namespace kiv::audioin {
 namespace {
@@ -14,14 +13,17 @@ constexpr sf_count_t kFramesPerPiece = 2048;
 }  // namespace
 
 AudioFileReader::~AudioFileReader() {
-  if (file_ != nullptr) sf_close(file_);
+  if (file_ != nullptr) sndfileCalls(nullptr)->close(file_);
 }
 
 LhsAudioInStatus AudioFileReader::open(const std::string& path, std::uint32_t rate) {
   path_ = path;
+  std::string reason;
+  const SndfileCalls* sf = sndfileCalls(&reason);
+  if (sf == nullptr) return failure("Cannot read the audio file '" + path + "': " + reason);
   SF_INFO info{};
-  file_ = sf_open(path.c_str(), SFM_READ, &info);
-  if (file_ == nullptr) return failure("Cannot read the audio file '" + path + "': " + sf_strerror(nullptr));
+  file_ = sf->open(path.c_str(), SFM_READ, &info);
+  if (file_ == nullptr) return failure("Cannot read the audio file '" + path + "': " + sf->strerror(nullptr));
   if (info.channels < 1 || info.samplerate < 1) {
     return failure("The audio file '" + path + "' has no channels or no sampling rate");
   }
@@ -46,7 +48,7 @@ void AudioFileReader::refill() {
   convertedPosition_ = 0;
   mono_.clear();
   if (!inputEnded_) {
-    const sf_count_t got = sf_readf_float(file_, frames_.data(), kFramesPerPiece);
+    const sf_count_t got = sndfileCalls(nullptr)->readfFloat(file_, frames_.data(), kFramesPerPiece);
     if (got <= 0) inputEnded_ = true;
     for (sf_count_t f = 0; f < got; ++f) {
       float sum = 0.0f;

@@ -48,6 +48,8 @@ for host in "$work/host-cmake/kivhost" "$work/host-pc"; do
     *libkivApi.so.0*) ;;
     *) fail "$host does not name libkivApi.so.0: $needed" ;;
   esac
+  # The audio file reader's codecs load with the first audio file, never with the host.
+  if ldd "$host" | grep -q libsndfile; then fail "$host loads libsndfile at start"; fi
   (cd "$work/game" && KIV_AUDIO_IN="file:$work/answer.wav" "$host" 4 >"$work/out.txt" 2>"$work/err.txt") ||
     fail "$host failed: $(cat "$work/out.txt" "$work/err.txt")"
   # The texts come out in UTF-8, the library's lines through the host's log callback.
