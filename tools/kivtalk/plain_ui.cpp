@@ -60,6 +60,7 @@ int PlainUi::run() {
   session.loadDialogs([&](int done, int total, const std::string& name) {
     out_.progress(name.empty() ? "dialogs loaded" : "loading " + name, done, total);
   });
+  for (const std::string& note : session.loadNotes()) out_.line("kivtalk: " + note);
   std::string error;
   if (!session.startVoice(&error)) {
     out_.line("kivtalk: " + error);
@@ -307,6 +308,8 @@ void PlainUi::drillCommand(const std::string& verb, std::istringstream& rest) {
         }
       }
     }
+    out_.line("drill: " + std::to_string(drill.shownCount()) + " of " + std::to_string(drill.wordCount()) +
+              " words shown");
     out_.word(drill.next());
   } else if (verb == "leave") {
     drill.leave();

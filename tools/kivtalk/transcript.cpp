@@ -40,6 +40,32 @@ std::string joinedPhonetic(const std::vector<PartView>& parts) {
 
 }  // namespace
 
+std::string answerScores(const std::string& statistics) {
+  int low = 0;
+  int high = 0;
+  int average = 0;
+  int attempts = 0;
+  if (statistics.empty() ||
+      std::sscanf(statistics.c_str(), "%d / %d / %d / %d", &low, &high, &average, &attempts) != 4 ||
+      attempts <= 0)
+    return std::string("score ") + kNoScore + " (not tried yet)";
+  // One try has one score: its low, high and average are that score.
+  if (attempts == 1) return "score " + std::to_string(high) + " (1 try)";
+  return "low " + std::to_string(low) + " high " + std::to_string(high) + " average " +
+         std::to_string(average) + " (" + std::to_string(attempts) + " tries)";
+}
+
+std::string wordScores(const WordView& word) {
+  std::string text = "last five scores:";
+  for (int i = 0; i < 5; ++i)
+    text +=
+        " " + (i < word.attempts ? std::to_string(scoreUnits(word.lastScores[i])) : std::string(kNoScore));
+  text += "   best " +
+          (word.attempts > 0 ? std::to_string(scoreUnits(word.highScore)) : std::string(kNoScore)) + ", " +
+          std::to_string(word.attempts) + (word.attempts == 1 ? " try" : " tries");
+  return text;
+}
+
 bool levelShowsPhonetic(int level) { return level != 0; }
 bool levelShowsTranslation(int level) { return level != 0 && level != 1; }
 
@@ -85,8 +111,7 @@ void Transcript::phrase(const PhraseView& view, int level) {
     if (levelShowsTranslation(level)) row += "  (" + joinedTranslation(answer.parts) + ")";
     if (levelShowsPhonetic(level)) row += "  [" + joinedPhonetic(answer.parts) + "]";
     if (answer.isGoal) row += "  [goal]";
-    if (!answer.statistics.empty()) row += "  scores " + answer.statistics;
-    line(toUtf8(row));
+    line(toUtf8(row) + "  " + answerScores(answer.statistics));
     for (const PartView& part : answer.parts) {
       if (part.hasHelp) line(toUtf8("         help: " + helpLine(part)));
     }
@@ -133,14 +158,9 @@ void Transcript::word(const WordView& view) {
   if (!view.phonetic.empty()) row += "  [" + view.phonetic + "]";
   if (!view.partOfSpeech.empty()) row += "  (" + view.partOfSpeech + ")";
   line(toUtf8(row));
-  std::string scores = "  last five scores:";
-  for (const int score : view.lastScores) scores += " " + std::to_string(scoreUnits(score));
-  scores += "   best " + std::to_string(scoreUnits(view.highScore)) + ", " + std::to_string(view.attempts) +
-            " tries";
   std::string from;
   for (const std::string& name : view.characters) from += (from.empty() ? "" : ", ") + name;
-  if (!from.empty()) scores += "   from " + from;
-  line(toUtf8(scores));
+  line("  " + wordScores(view) + (from.empty() ? "" : toUtf8("   from " + from)));
 }
 
 void Transcript::drillOutcome(const DrillOutcome& outcome) {
