@@ -13,7 +13,8 @@ namespace {
 // a character has no form in `to`.
 bool convert(const char* from, const char* to, std::string_view in, std::string* out) {
   iconv_t converter = iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  // iconv_open's failure value is the pointer of all bits set.
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;  // NOLINT(performance-no-int-to-ptr)
   out->clear();
   std::string input(in);
   char* source = input.data();
