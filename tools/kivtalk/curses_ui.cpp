@@ -476,12 +476,12 @@ void CursesUi::drawDrill(const WordView& word) {
       "Classroom drill: " + std::to_string(d.shownCount()) + " of " + std::to_string(d.wordCount()) +
           " words shown, order " + orderName(d.order()),
       A_BOLD);
-  std::string characters = "characters:";
+  std::string characters = "characters (1-9):";
   int number = 1;
   for (const CharacterView& c : session_.characters())
     characters += "  " + std::to_string(number++) + (d.characterOn(c.slot) ? ":[x] " : ":[ ] ") + c.name;
   put(4, 0, characters);
-  std::string parts = "parts of speech:";
+  std::string parts = "parts of speech (letter):";
   for (const PartOfSpeechBit& bit : partsOfSpeech())
     parts += std::string("  ") +
              (std::string(bit.name) == "adjective" ? 'J' : static_cast<char>(std::toupper(bit.name[0]))) +
@@ -500,8 +500,8 @@ void CursesUi::drawDrill(const WordView& word) {
   ++y;
   for (const std::string& m : messages_) put(y++, 0, m);
   put(LINES - 1, 0,
-      std::string(app_.typedInput() ? "Space say it  t type  " : "") +
-          "n/p next/previous  o order  1-9 characters  N V P A J O parts  Esc back");
+      std::string(app_.typedInput() ? "Space say  t type  " : "") +
+          "n/p next/prev  o order  1-9 N V P A J O filters  Esc back");
   refresh();
 }
 
