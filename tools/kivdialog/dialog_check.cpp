@@ -269,30 +269,29 @@ void RecordChecker::beginBuffer(const char* buffer, std::size_t size) {
 }
 
 void RecordChecker::finish() {
-  const std::string more = [](int lines) {
+  // The encoding is the file's: said once, where it first shows.
+  auto andMore = [](int lines) {
     return lines > 1 ? " (and on " + counted(lines - 1, "more line") + ")" : std::string();
-  }(utf8_.lines);
+  };
   if (utf8_.lines > 0) {
     const EncodingFault& fault = utf8_.fault;
     std::string message = "the file is UTF-8, not ISO 8859-1";
     if (!fault.character.empty())
       message += ": '" + fault.character + "' is written as " + std::to_string(fault.length) +
                  " bytes, which the library shows as '" + utf8_.shown + "'";
-    message += more;
-    diagnostics_.push_back(diagnostic(utf8_.line, utf8_.column, true, message,
+    diagnostics_.push_back(diagnostic(utf8_.line, utf8_.column, true, message + andMore(utf8_.lines),
                                       std::string("convert it: iconv -f UTF-8 -t ISO-8859-1") +
                                           (fault.fitsLatin1 ? "" : "//TRANSLIT") + " " + path_ + " > " +
                                           path_ + ".latin1"));
   }
   if (windows1252_.lines > 0) {
-    const int byte = static_cast<unsigned char>(windows1252_.shown.empty() ? 0 : windows1252_.shown[0]);
     char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(byte));
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(windows1252_.shown[0]));
     diagnostics_.push_back(diagnostic(
         windows1252_.line, windows1252_.column, true,
         std::string("the byte ") + hex +
             " is a control character in ISO 8859-1 (the file looks Windows-1252)" +
-            (windows1252_.lines > 1 ? " (and on " + counted(windows1252_.lines - 1, "more line") + ")" : ""),
+            andMore(windows1252_.lines),
         "convert it: iconv -f WINDOWS-1252 -t ISO-8859-1//TRANSLIT " + path_ + " > " + path_ + ".latin1"));
   }
 }
