@@ -130,7 +130,9 @@ TEST(KivtalkPlain, SaysWhichDialogsDidNotLoadOrLookFaulty) {
 
 TEST(KivtalkPlain, ALearnerThatDoesNotExistIsRefused) {
   const std::string game = copySampleGame();
-  const ProgramRun run = runKivtalk({"--plain", "--typed", "--game", game, "--profile", "nobody"}, "quit\n");
+  // (No sound: the sound library's device probe leaks in a plugin it loads, which the sanitizers report.)
+  const ProgramRun run =
+      runKivtalk({"--plain", "--typed", "--no-sound", "--game", game, "--profile", "nobody"}, "quit\n");
   EXPECT_EQ(run.status, 1);
 }
 
