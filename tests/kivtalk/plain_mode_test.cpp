@@ -64,7 +64,12 @@ TEST(KivtalkPlain, AScriptedLearnerTalksStepsBackLocksTheKeyAndTunesTheRecognise
   at = after(out, "trailing silence 0.500 s", at);  // committed
   at = after(out, "goal [x] pablo: Buy tomatoes", at);
   at = after(out, "statistics: pablo", at);
+  at = after(out, "     low  high  average  tries  answer", at);
   ASSERT_NE(at, std::string::npos) << out;
+  // Each answer of pablo's file under the header; one never tried has no scores.
+  EXPECT_NE(out.find("     \xe2\x80\x93     \xe2\x80\x93        \xe2\x80\x93      0  Solo estoy mirando", at),
+            std::string::npos)
+      << out;
   // The scores are labelled; one try has one score, and an answer never tried has none.
   EXPECT_FALSE(linesWith(out, "No, eso es todo").empty());
   EXPECT_FALSE(linesWith(out, "  score ").empty()) << out;

@@ -127,6 +127,7 @@ class CursesUi {
   // Plays a clip on the learner's request, or says why nothing plays.
   void play(const std::string& file);
   void settingsScreen();
+  // title in ISO 8859-1, lines in UTF-8.
   void listScreen(const std::string& title, const std::vector<std::string>& lines);
   void drill();
   void drawDrill(const WordView& word);
@@ -412,7 +413,7 @@ void CursesUi::listScreen(const std::string& title, const std::vector<std::strin
   erase();
   put(0, 0, title, A_BOLD);
   for (int i = 0; i < static_cast<int>(lines.size()) && i + 2 < LINES - 1; ++i)
-    put(2 + i, 2, lines[static_cast<std::size_t>(i)]);
+    putUtf8(2 + i, 2, lines[static_cast<std::size_t>(i)]);
   put(LINES - 1, 0, "any key: back");
   refresh();
   getch();
@@ -606,13 +607,13 @@ void CursesUi::conversation() {
     if (key == 'o') {
       std::vector<std::string> lines;
       for (const GoalView& g : session_.goals())
-        lines.push_back(std::string(g.complete ? "[x] " : "[ ] ") + g.character + ": " + g.text);
+        lines.push_back(toUtf8(std::string(g.complete ? "[x] " : "[ ] ") + g.character + ": " + g.text));
       listScreen("Goals", lines);
     }
     if (key == 'i') {
-      std::vector<std::string> lines = {session_.characterSummary(), ""};
-      for (const std::string& r : session_.characterRecords()) lines.push_back(r);
-      listScreen("Statistics of " + session_.characterName() + "  (low high average attempts)", lines);
+      std::vector<std::string> lines = {toUtf8(session_.characterSummary()), ""};
+      for (const std::string& row : statisticsTable(session_.characterRecords())) lines.push_back(row);
+      listScreen("Statistics of " + session_.characterName(), lines);
     }
     if (key == 'w') drill();
     if (key == 'c') {

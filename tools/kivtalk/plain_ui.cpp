@@ -252,7 +252,7 @@ bool PlainUi::command(const std::string& line) {
     const std::string summary = session.characterSummary();
     out_.line(summary.empty() ? "no statistics (no learner or no character)"
                               : "statistics: " + toUtf8(summary));
-    for (const std::string& record : session.characterRecords()) out_.line("  " + toUtf8(record));
+    for (const std::string& row : statisticsTable(session.characterRecords())) out_.line("  " + row);
   } else if (verb == "drill") {
     const int count = app_.drill.enter([&](int done, int total, const std::string&) {
       out_.progress("building the word list", done, total);

@@ -1,5 +1,7 @@
 #include "transcript.h"
 
+#include <algorithm>
+
 #include "text.h"
 
 namespace kivtalk {
@@ -64,6 +66,29 @@ std::string wordScores(const WordView& word) {
           (word.attempts > 0 ? std::to_string(scoreUnits(word.highScore)) : std::string(kNoScore)) + ", " +
           std::to_string(word.attempts) + (word.attempts == 1 ? " try" : " tries");
   return text;
+}
+
+std::vector<std::string> statisticsTable(const std::vector<std::string>& records) {
+  std::vector<std::string> table = {"   low  high  average  tries  answer"};
+  for (const std::string& record : records) {
+    int low = 0;
+    int high = 0;
+    int average = 0;
+    int attempts = 0;
+    int used = 0;
+    if (std::sscanf(record.c_str(), "%d %d %d %d%n", &low, &high, &average, &attempts, &used) != 4) continue;
+    const std::size_t text = record.find_first_not_of(' ', static_cast<std::size_t>(used));
+    auto cell = [&](int units, int width) {
+      const std::string shown = attempts > 0 ? std::to_string(units) : std::string(kNoScore);
+      const int characters = attempts > 0 ? static_cast<int>(shown.size()) : 1;
+      return std::string(static_cast<std::size_t>(std::max(0, width - characters)), ' ') + shown;
+    };
+    char tries[16];
+    std::snprintf(tries, sizeof tries, "%7d", attempts);
+    table.push_back(cell(low, 6) + cell(high, 6) + cell(average, 9) + tries + "  " +
+                    toUtf8(text == std::string::npos ? "" : record.substr(text)));
+  }
+  return table;
 }
 
 bool levelShowsPhonetic(int level) { return level != 0; }

@@ -48,6 +48,10 @@ inline constexpr const char* kNoScore = "\u2013";
 std::string answerScores(const std::string& statistics);
 // A word's last scores, oldest first, and its best, with kNoScore for the places not tried.
 std::string wordScores(const WordView& word);
+// A character's statistics records as Session::characterRecords gives them ("low high average
+// attempts  answer", ISO 8859-1) under a header naming the columns, kNoScore for an answer
+// never tried; UTF-8.
+std::vector<std::string> statisticsTable(const std::vector<std::string>& records);
 
 }  // namespace kivtalk
 
