@@ -154,8 +154,9 @@ TEST(KivdialogCheck, ReportsTextsThatTheRecognitionGrammarsCannotTake) {
             "u4 \xBFY t\xFA, [name]? Voy a la estaci\xF3n:end:none:a1\n"  // 6 clean
             "u5 Uno (dos:end:none:a1\n"                                   // 7 left open
             "c1 (Buenos d\xED"
-            "as):end:none:a1\n"       // 8 open in its first word
-            "u6 <tres>:c1:none:a1\n"  // 9 a rule reference
+            "as):end:none:a1\n"                           // 8 open in its first word
+            "u6 <tres>:c1:none:a1\n"                      // 9 a rule reference
+            "u7 guidance say 2 (two) words:c1:none:a1\n"  // 10 no text: nothing to check
             "a1 x.wav\n");
   const kivdialog::CheckResult result = checkDialog("words.txt", "maria");
   const Expected expected[] = {

@@ -419,7 +419,9 @@ void RecordChecker::checkPhrase(const DialogRecord& record, const RecordOutcome&
     error("the text has " + std::to_string(parts) + " parts, more than " +
               std::to_string(KivPhrase::maxParts) + "; the rest are dropped",
           text, "join parts, or split the phrase");
-  if (!synonym) checkGrammarWords(text, key[0] == 'u');
+  // "PLAYER" and "guidance..." stand for no text: nothing of them is said or drilled.
+  const bool noText = std::strcmp(text, "PLAYER") == 0 || std::strncmp(text, "guidance", 8) == 0;
+  if (!synonym && !noText) checkGrammarWords(text, key[0] == 'u');
   if (synonym) {
     limit("audio label", record.fields[field::kSynonymAudio], lengthOf(record.fields[field::kSynonymAudio]),
           kLabelLimit, record.fields[field::kSynonymAudio]);
