@@ -76,7 +76,10 @@ TEST_F(KivtalkStats, PrintsTheSummaryOfEachCharacterAndTheScoresOfEachAnswer) {
   ASSERT_EQ(untried.size(), 1U) << run.out;
   EXPECT_EQ(untried[0],
             "         \xe2\x80\x93     \xe2\x80\x93       \xe2\x80\x93     0x  Solo estoy mirando");
-  EXPECT_NE(run.out.find("  carmen  "), std::string::npos) << run.out;
+  // Carmen was not talked to: no scores, not scores of 0.
+  const std::vector<std::string> carmen = linesWith(run.out, "  carmen  ");
+  ASSERT_EQ(carmen.size(), 1U) << run.out;
+  EXPECT_EQ(carmen[0], "  carmen             \xe2\x80\x93     \xe2\x80\x93       \xe2\x80\x93       0%");
 }
 
 TEST_F(KivtalkStats, TheProgressPageRendersABarChartPerCharacterInChromium) {

@@ -96,6 +96,12 @@ std::string rightAligned(const std::string& utf8, std::size_t width) {
   return characters >= width ? utf8 : std::string(width - characters, ' ') + utf8;
 }
 
+// A character none of whose answers was tried yet: its file's summary has scores of 0.
+bool tried(const CharacterStat& character) {
+  return std::any_of(character.phrases.begin(), character.phrases.end(),
+                     [](const PhraseStat& phrase) { return phrase.attempts > 0; });
+}
+
 // A phrase's score of one kind, or the mark of none when it was never tried.
 std::string unitsOrNone(const PhraseStat& phrase, int units) {
   return phrase.attempts > 0 ? std::to_string(units) : std::string(kNoScore);
@@ -210,7 +216,14 @@ void printProgress(const LearnerProgress& progress, std::FILE* out, StatisticsDe
     std::fprintf(out, "mission %s\n", toUtf8(mission.mission).c_str());
     std::fprintf(out, "  %-16s%4s%6s%8s%9s\n", "character", "low", "high", "average", "done");
     for (const CharacterStat& character : mission.characters) {
-      std::fprintf(out, "  %s\n", toUtf8(character.summary).c_str());
+      if (tried(character)) {
+        std::fprintf(out, "  %s\n", toUtf8(character.summary).c_str());
+      } else {
+        std::string name = character.name;  // padded while one byte a letter
+        if (name.size() < 16) name.resize(16, ' ');
+        std::fprintf(out, "  %s%s%s%s%8d%%\n", toUtf8(name).c_str(), rightAligned(kNoScore, 4).c_str(),
+                     rightAligned(kNoScore, 6).c_str(), rightAligned(kNoScore, 8).c_str(), character.percent);
+      }
       if (detail != StatisticsDetail::Full) continue;
       for (const PhraseStat& phrase : character.phrases) {
         std::fprintf(out, "      %s%s%s%6dx  %s\n", rightAligned(unitsOrNone(phrase, phrase.low), 4).c_str(),
@@ -263,10 +276,10 @@ std::string progressHtml(const LearnerProgress& progress) {
     page +=
         "<table><tr><th>character</th><th>lowest</th><th>highest</th><th>average</th><th>done</th></tr>\n";
     for (const CharacterStat& c : mission.characters) {
-      page += "<tr><td>" + html(c.name) + "</td><td class=\"n\">" + std::to_string(c.low) +
-              "</td><td class=\"n\">" + std::to_string(c.high) + "</td><td class=\"n\">" +
-              std::to_string(c.average) + "</td><td class=\"n\">" + std::to_string(c.percent) +
-              "%</td></tr>\n";
+      auto units = [&](int value) { return tried(c) ? std::to_string(value) : std::string(kNoScore); };
+      page += "<tr><td>" + html(c.name) + "</td><td class=\"n\">" + units(c.low) + "</td><td class=\"n\">" +
+              units(c.high) + "</td><td class=\"n\">" + units(c.average) + "</td><td class=\"n\">" +
+              std::to_string(c.percent) + "%</td></tr>\n";
     }
     page += "</table>\n";
     if (!mission.characters.empty()) page += chartLegend();
