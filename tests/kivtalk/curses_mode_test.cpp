@@ -18,14 +18,15 @@
 namespace kiv::test {
 namespace {
 
-// kivtalk on a terminal of 40 lines and 120 columns; the screen's output, escape sequences
+// kivtalk on a terminal of so many lines and columns; the screen's output, escape sequences
 // and all, is collected as it comes.
 class Terminal {
  public:
-  explicit Terminal(const std::vector<std::string>& arguments) {
+  explicit Terminal(const std::vector<std::string>& arguments, unsigned short lines = 40,
+                    unsigned short columns = 120) {
     winsize size{};
-    size.ws_row = 40;
-    size.ws_col = 120;
+    size.ws_row = lines;
+    size.ws_col = columns;
     child_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (child_ == 0) {
       ::setenv("TERM", "xterm", 1);
@@ -85,15 +86,22 @@ class Terminal {
   }
 
   // The output with its escape sequences (CSI, character set and keypad ones) replaced by a
-  // blank, so that the texts written on the screen can be looked for.
+  // blank and every run of blanks made one (the screen may skip blanks by moving the cursor),
+  // so that the texts written on the screen can be looked for.
   std::string text() const {
     std::string out;
+    auto blank = [&out] {
+      if (out.empty() || out.back() != ' ') out.push_back(' ');
+    };
     for (std::size_t i = 0; i < raw_.size(); ++i) {
       if (raw_[i] != '\x1b') {
-        out.push_back(raw_[i]);
+        if (raw_[i] == ' ')
+          blank();
+        else
+          out.push_back(raw_[i]);
         continue;
       }
-      out.push_back(' ');
+      blank();
       if (i + 1 < raw_.size() && raw_[i + 1] == '[') {
         i += 2;
         while (i < raw_.size() && !std::isalpha(static_cast<unsigned char>(raw_[i]))) ++i;
@@ -131,6 +139,56 @@ TEST(KivtalkFullScreen, TheLearnerAnswersWithAKeyAndSeesWhatWasHeardAndTheVerdic
   terminal.press("o");
   ASSERT_TRUE(terminal.waitFor("[x] pablo: Buy tomatoes")) << terminal.text();
   terminal.press("x");
+  terminal.press("q");
+  EXPECT_EQ(terminal.finish(), 0);
+}
+
+// On the usual 80x24 terminal the whole key line shows, ? lists every key, the verdict and the
+// scores fit below the answers, and e ends the conversation without starting the next one.
+TEST(KivtalkFullScreen, EverythingFitsEightyColumnsAndTwentyFourLines) {
+  const std::string game = copySampleGame();
+  Terminal terminal({"--game", game, "--profile", "lucia", "--mission", "q1", "--typed", "--no-sound",
+                     "--character", "pablo"},
+                    24, 80);
+  ASSERT_TRUE(terminal.started());
+  // --mission chooses the mission: no screen asks for it.
+  ASSERT_TRUE(terminal.waitFor("mission q1 display 2: text + phonetic + translation")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("pablo says:")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("score \xe2\x80\x93 (not tried yet)")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("1-9 say t type p play e end c character w drill ? all keys q quit"))
+      << terminal.text();
+  terminal.press("?");
+  ASSERT_TRUE(terminal.waitFor("e end this conversation")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("c talk to another character")) << terminal.text();
+  terminal.press(" ");
+  terminal.press("1");
+  ASSERT_TRUE(terminal.waitFor("verdict: understood - answer 1")) << terminal.text();
+  terminal.press("p");
+  ASSERT_TRUE(terminal.waitFor("sound is off (--no-sound): no clip plays")) << terminal.text();
+  // The drill's key line fits as well, and its count is of the words the filters show.
+  terminal.press("w");
+  ASSERT_TRUE(terminal.waitFor(" words shown, order ")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("Space say t type n/p next/prev o order 1-9 N V P A J O filters Esc back"))
+      << terminal.text();
+  terminal.press("\x1b");
+  ASSERT_TRUE(terminal.waitFor("pablo says:")) << terminal.text();
+  terminal.press("e");
+  ASSERT_TRUE(terminal.waitFor("pablo has nothing more to say here")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("conversation ended")) << terminal.text();
+  terminal.press("q");
+  EXPECT_EQ(terminal.finish(), 0);
+  EXPECT_TRUE(exists("game/Vorlant/data/profiles/lucia/statistics/q1/pablo.stat"));
+}
+
+TEST(KivtalkFullScreen, ATerminalTooSmallGetsANoticeInsteadOfACutScreen) {
+  const std::string game = copySampleGame();
+  Terminal terminal({"--game", game, "--profile", "lucia", "--mission", "q1", "--typed", "--no-sound",
+                     "--character", "pablo"},
+                    15, 60);
+  ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.waitFor("The terminal is too small for kivtalk:")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("60x15, it needs 80x20")) << terminal.text();
+  EXPECT_EQ(terminal.text().find("You may answer:"), std::string::npos) << terminal.text();
   terminal.press("q");
   EXPECT_EQ(terminal.finish(), 0);
 }

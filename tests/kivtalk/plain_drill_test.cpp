@@ -2,6 +2,8 @@
 // the scripted learner, and the filters by character and part of speech.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "kivtalk_runner.h"
 #include "support/test_support.h"
 
@@ -42,6 +44,18 @@ TEST(KivtalkDrill, AWordSaidIsScoredAndTheFiltersHideWordsByCharacterAndPartOfSp
   for (const std::string& from : linesWith(after, "  last five scores:")) {
     EXPECT_TRUE(from.find("pablo") != std::string::npos || from.find("luis") != std::string::npos) << from;
   }
+  // The count the drill gives is that of the words the filters let through.
+  const std::vector<std::string> counts = linesWith(out, " words shown");
+  ASSERT_EQ(counts.size(), 2U) << out;
+  int shown[2] = {};
+  int all[2] = {};
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(std::sscanf(counts[static_cast<std::size_t>(i)].c_str(), "drill: %d of %d", &shown[i], &all[i]),
+              2)
+        << counts[static_cast<std::size_t>(i)];
+  EXPECT_LT(shown[0], all[0]);
+  EXPECT_LT(shown[1], shown[0]);
+  EXPECT_EQ(all[1], all[0]);
   // Leaving the drill goes back to the conversation.
   EXPECT_NE(out.find("== talking to pablo ==", hidden), std::string::npos) << out;
 }

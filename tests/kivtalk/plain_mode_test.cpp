@@ -22,8 +22,10 @@ TEST(KivtalkPlain, AScriptedLearnerTalksStepsBackLocksTheKeyAndTunesTheRecognise
       "lock\n"
       "say 2\n"  // No, eso es todo: scored, but the locked key stays
       "lock\n"
-      "level\n"  // 2: text, phonetic spelling and translation
-      "level\n"  // 0: the text alone
+      "level\n"  // 0: the text alone (kivtalk starts at 2, everything shown)
+      "level\n"  // 1: and the phonetic spelling
+      "level\n"  // 2: and the translation
+      "level\n"  // 0 again
       "set confidence 9000\n"
       "undo\n"
       "set silence 0.5\n"
@@ -62,7 +64,19 @@ TEST(KivtalkPlain, AScriptedLearnerTalksStepsBackLocksTheKeyAndTunesTheRecognise
   at = after(out, "trailing silence 0.500 s", at);  // committed
   at = after(out, "goal [x] pablo: Buy tomatoes", at);
   at = after(out, "statistics: pablo", at);
+  at = after(out, "     low  high  average  tries  answer", at);
   ASSERT_NE(at, std::string::npos) << out;
+  // Each answer of pablo's file under the header; one never tried has no scores.
+  EXPECT_NE(out.find("     \xe2\x80\x93     \xe2\x80\x93        \xe2\x80\x93      0  Solo estoy mirando", at),
+            std::string::npos)
+      << out;
+  // The scores are labelled; one try has one score, and an answer never tried has none.
+  EXPECT_FALSE(linesWith(out, "No, eso es todo").empty());
+  EXPECT_FALSE(linesWith(out, "  score ").empty()) << out;
+  for (const std::string& answer : linesWith(out, "4. "))
+    EXPECT_EQ(answer.find("scores "), std::string::npos);
+  EXPECT_FALSE(linesWith(out, "(1 try)").empty()) << out;
+  EXPECT_FALSE(linesWith(out, "score \xe2\x80\x93 (not tried yet)").empty()) << out;
   // At level 0 neither the translation nor the phonetic spelling is shown.
   const std::string levelZeroPhrase = out.substr(levelZero, out.find("settings:", levelZero) - levelZero);
   EXPECT_EQ(levelZeroPhrase.find("Here you are."), std::string::npos) << levelZeroPhrase;
@@ -97,9 +111,33 @@ TEST(KivtalkPlain, ANewLearnerIsCreatedAndTheDialogsSpeakToHerByName) {
   EXPECT_NE(readFile("game/Vorlant/data/profiles/ana/profile.dat").find("Game Name: Ana"), std::string::npos);
 }
 
+TEST(KivtalkPlain, SaysWhichDialogsDidNotLoadOrLookFaulty) {
+  const std::string game = copySampleGame();
+  // "Sí" written in UTF-8, and no translation or phonetic spelling; and a file of no dialog.
+  writeFile("game/Vorlant/data/dialogs/rosa.txt",
+            "1.10.00.00\ncharacter rosa\nci1 Hola:u1:none:a1\ncti1 Hello:\ncpi1 OH-lah\nu1 "
+            "S\xC3\xAD:end:none:a1\n");
+  writeFile("game/Vorlant/data/dialogs/notes.txt", "# not a dialog\n");
+  const ProgramRun run = runKivtalk(
+      {"--plain", "--typed", "--no-sound", "--game", game, "--profile", "lucia", "--character", "pablo"},
+      "quit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::vector<std::string> notes = linesWith(run.out, "kivtalk: Vorlant/data/dialogs/");
+  ASSERT_EQ(notes.size(), 2U) << run.out;
+  EXPECT_EQ(notes[0],
+            "kivtalk: Vorlant/data/dialogs/notes.txt: cannot be read as a dialog; kivdialog check "
+            "Vorlant/data/dialogs/notes.txt tells why");
+  EXPECT_EQ(notes[1],
+            "kivtalk: Vorlant/data/dialogs/rosa.txt: 1 phrase in UTF-8 (shown garbled, never recognised), 1 "
+            "phrase without a translation, 1 phrase without a phonetic spelling; kivdialog check "
+            "Vorlant/data/dialogs/rosa.txt tells where");
+}
+
 TEST(KivtalkPlain, ALearnerThatDoesNotExistIsRefused) {
   const std::string game = copySampleGame();
-  const ProgramRun run = runKivtalk({"--plain", "--typed", "--game", game, "--profile", "nobody"}, "quit\n");
+  // (No sound: the sound library's device probe leaks in a plugin it loads, which the sanitizers report.)
+  const ProgramRun run =
+      runKivtalk({"--plain", "--typed", "--no-sound", "--game", game, "--profile", "nobody"}, "quit\n");
   EXPECT_EQ(run.status, 1);
 }
 

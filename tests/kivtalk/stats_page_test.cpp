@@ -71,8 +71,15 @@ TEST_F(KivtalkStats, PrintsTheSummaryOfEachCharacterAndTheScoresOfEachAnswer) {
   EXPECT_EQ(pablo[0].find("   0%"), std::string::npos) << pablo[0];
   const std::vector<std::string> tomatoes = linesWith(run.out, "1x  Un kilo de tomates");
   ASSERT_EQ(tomatoes.size(), 1U) << run.out;
-  EXPECT_NE(linesWith(run.out, "0x  Solo estoy mirando").size(), 0U) << run.out;
-  EXPECT_NE(run.out.find("  carmen  "), std::string::npos) << run.out;
+  // An answer never tried has no scores, not scores of 0.
+  const std::vector<std::string> untried = linesWith(run.out, "0x  Solo estoy mirando");
+  ASSERT_EQ(untried.size(), 1U) << run.out;
+  EXPECT_EQ(untried[0],
+            "         \xe2\x80\x93     \xe2\x80\x93       \xe2\x80\x93     0x  Solo estoy mirando");
+  // Carmen was not talked to: no scores, not scores of 0.
+  const std::vector<std::string> carmen = linesWith(run.out, "  carmen  ");
+  ASSERT_EQ(carmen.size(), 1U) << run.out;
+  EXPECT_EQ(carmen[0], "  carmen             \xe2\x80\x93     \xe2\x80\x93       \xe2\x80\x93       0%");
 }
 
 TEST_F(KivtalkStats, TheProgressPageRendersABarChartPerCharacterInChromium) {
@@ -94,18 +101,23 @@ TEST_F(KivtalkStats, TheProgressPageRendersABarChartPerCharacterInChromium) {
   for (const char* name : {"carmen", "luis", "pablo"}) {
     EXPECT_NE(dom.out.find(std::string("data-character=\"") + name + "\""), std::string::npos) << name;
   }
-  EXPECT_NE(dom.out.find("<title>average 9"), std::string::npos) << dom.out;
+  // Each answer of the demo was tried once: one bar with the score of that try, and a legend
+  // that names every kind of bar.
+  EXPECT_NE(dom.out.find("<title>score of the only try 9"), std::string::npos) << dom.out;
+  for (const char* kind : {"lowest score", "highest score", "average score", "score of the only try"})
+    EXPECT_NE(dom.out.find(std::string("</svg> ") + kind + "</li>"), std::string::npos) << kind;
 
-  // And it paints them: the average and highest bars in their colours.
+  // And it paints them: the single bars in their colour, and no three equal bars of one try.
   const std::string shot = std::filesystem::absolute("progress.png").string();
   const ProgramRun screenshot =
       chromium({"--screenshot=" + shot, "--window-size=1000,2400"}, "progress.html");
   ASSERT_EQ(screenshot.status, 0);
-  const long average = countPixels(shot, {0, 90, 200});
+  const long single = countPixels(shot, {0, 150, 170});
   const long high = countPixels(shot, {0, 150, 60});
   // Four answers of pablo were scored at 60 or more: bars of 180 pixels or more, 9 high.
-  EXPECT_GT(average, 4 * 150 * 8) << "average bars";
-  EXPECT_GT(high, 4 * 150 * 8) << "highest bars";
+  EXPECT_GT(single, 4 * 150 * 8) << "bars of one try";
+  // The highest-score colour is in the legend's swatch (12 by 12) alone.
+  EXPECT_LT(high, 2 * 12 * 12) << "highest bars";
 }
 
 }  // namespace

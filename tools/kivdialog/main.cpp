@@ -2,6 +2,7 @@
 // speech grammar the library writes for them.
 #include <CLI/CLI.hpp>
 
+#include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,17 +12,22 @@
 #include "dialog_check.h"
 #include "dialog_encoding.h"
 #include "dialog_grammar_text.h"
+#include "text_encoding.h"
 
 namespace {
 
-int check(const std::vector<std::string>& files, const std::string& name, bool quiet) {
+int check(const std::vector<std::string>& files, const std::string& name, const std::string& game,
+          bool quiet) {
   int errors = 0;
   int warnings = 0;
+  // The file's texts in the messages are ISO 8859-1; the terminal may want UTF-8.
+  std::setlocale(LC_CTYPE, "");
   for (const std::string& file : files) {
     const std::string character = name.empty() ? kivdialog::defaultCharacterName(file) : name;
-    const kivdialog::CheckResult result = kivdialog::checkDialog(file, character);
+    const kivdialog::CheckResult result = kivdialog::checkDialog(file, character, {game});
     for (const kivdialog::Diagnostic& diagnostic : result.diagnostics)
-      if (diagnostic.error || !quiet) std::cout << kivdialog::formatDiagnostic(file, diagnostic) << '\n';
+      if (diagnostic.error || !quiet)
+        std::cout << kivdialog::forTerminal(kivdialog::formatDiagnostic(file, diagnostic)) << '\n';
     errors += result.errorCount();
     warnings += result.warningCount();
   }
@@ -74,14 +80,19 @@ int run(int argc, char** argv) {
   bool quiet = false;
   CLI::App* checkCommand = app.add_subcommand(
       "check",
-      "Reports every fault of the dialog files as FILE:LINE: error|warning: message (LINE is the record "
-      "number in a scrambled file); exits with 1 when there are errors.");
+      "Reports every fault of the dialog files as FILE:LINE:COLUMN: error|warning: message, with a hint "
+      "line where the mending is known (LINE is the record number in a scrambled file); exits with 1 "
+      "when there are errors.");
   checkCommand->add_option("FILE", checkFiles, "dialog files")->required()->check(CLI::ExistingFile);
   checkCommand->add_option(
       "-n,--name", checkName,
       "the character name the host loads the file as (default: the file name without its "
       "extension)");
   checkCommand->add_flag("-q,--quiet", quiet, "report errors only");
+  std::string checkGame;
+  checkCommand->add_option("-g,--game", checkGame,
+                           "the game folder the clips and bitmaps must be in (default: the folder around "
+                           "the file that holds Vorlant/data/dialogs; without one they are not looked for)");
 
   std::string in;
   std::string out;
@@ -110,7 +121,7 @@ int run(int argc, char** argv) {
   audioCommand->add_option("-n,--name", audioName, "the character name (default: the file name)");
 
   CLI11_PARSE(app, argc, argv);
-  if (checkCommand->parsed()) return check(checkFiles, checkName, quiet);
+  if (checkCommand->parsed()) return check(checkFiles, checkName, checkGame, quiet);
   if (scrambleCommand->parsed()) return convert(true, in, out);
   if (unscrambleCommand->parsed()) return convert(false, in, out);
   if (grammarCommand->parsed()) return grammar(grammarFile, grammarName);

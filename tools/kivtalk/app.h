@@ -16,7 +16,8 @@ struct Options {
   std::string game;  // empty: the working directory if it is a game, else the sample game
   std::string profile;
   std::string mission = "mission1";
-  std::string character;  // name or 1-based number
+  bool missionChosen = false;  // --mission was given: no screen asks for one
+  std::string character;       // name or 1-based number
   // A new learner to create (and use): name, sex, game name and its translation and
   // phonetic spelling.
   std::string newProfile;

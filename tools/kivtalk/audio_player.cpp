@@ -21,7 +21,7 @@ bool captureDeviceExists() {
   return found;
 }
 
-AudioPlayer::AudioPlayer(bool enabled) {
+AudioPlayer::AudioPlayer(bool enabled) : enabled_(enabled) {
   if (!enabled) return;
   // ALSA writes a screenful to stderr while PortAudio probes cards that are not there.
   snd_lib_error_set_handler(quietAlsa);

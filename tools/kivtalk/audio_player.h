@@ -19,6 +19,8 @@ class AudioPlayer {
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
   bool available() const { return available_; }
+  // False when switched off (--no-sound).
+  bool enabled() const { return enabled_; }
   // Starts playing the file; returns at once. False when there is no device or no file.
   bool play(const std::string& path);
   void stop();
@@ -26,6 +28,7 @@ class AudioPlayer {
  private:
   void run(const std::string& path);
 
+  bool enabled_ = false;
   bool available_ = false;
   std::atomic<bool> cancel_{false};
   std::mutex mutex_;

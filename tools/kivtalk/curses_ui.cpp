@@ -17,16 +17,88 @@ namespace {
 
 constexpr int kEscape = 27;
 constexpr int kTickMs = 50;
+// The smallest terminal the screens fit: every key line fits 80 columns, and a phrase of two
+// parts with three answers, what was heard and the verdict fit 20 lines.
+constexpr int kMinColumns = 80;
+constexpr int kMinLines = 20;
 
-// Writes an ISO 8859-1 text at (y, x), cut at the screen's edge (one byte is one column
-// there, so the cut never splits a character).
-void put(int y, int x, const std::string& latin1, attr_t attributes = A_NORMAL) {
+// Writes a UTF-8 text at (y, x), cut at the screen's edge (never inside a character).
+void putUtf8(int y, int x, const std::string& utf8, attr_t attributes = A_NORMAL) {
   if (y < 0 || y >= LINES || x >= COLS) return;
-  const std::string cut = latin1.substr(0, static_cast<std::size_t>(COLS - x));
+  std::size_t end = 0;
+  for (int columns = 0; end < utf8.size(); ++end) {
+    if ((static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) continue;
+    if (columns++ == COLS - x) break;
+  }
   attron(attributes);
-  mvaddstr(y, x, toUtf8(cut).c_str());
+  mvaddstr(y, x, utf8.substr(0, end).c_str());
   attroff(attributes);
 }
+
+// Writes an ISO 8859-1 text (as the library holds its texts).
+void put(int y, int x, const std::string& latin1, attr_t attributes = A_NORMAL) {
+  putUtf8(y, x, toUtf8(latin1), attributes);
+}
+
+// Pads an ISO 8859-1 text to a width (one byte is one column there).
+std::string padded(const std::string& latin1, std::size_t width) {
+  return latin1.size() >= width ? latin1 + "  " : latin1 + std::string(width - latin1.size(), ' ');
+}
+
+// What the display level shows.
+std::string levelText(int level) {
+  std::string text = "display " + std::to_string(level) + ": text";
+  if (levelShowsPhonetic(level)) text += " + phonetic";
+  if (levelShowsTranslation(level)) text += " + translation";
+  return text;
+}
+
+// Below the smallest size the screens work at, this notice stands instead of them. True
+// when the terminal is large enough.
+bool fitsOrNotice() {
+  if (COLS >= kMinColumns && LINES >= kMinLines) return true;
+  erase();
+  const std::string lines[] = {"The terminal is too small for kivtalk:",
+                               std::to_string(COLS) + "x" + std::to_string(LINES) + ", it needs " +
+                                   std::to_string(kMinColumns) + "x" + std::to_string(kMinLines) +
+                                   " (columns x lines).",
+                               "Make the window larger, or run kivtalk --plain.", "q quits."};
+  int y = 0;
+  for (const std::string& line : lines) {
+    for (std::size_t at = 0; at < line.size() && y < LINES; at += static_cast<std::size_t>(std::max(1, COLS)))
+      putUtf8(y++, 0, line.substr(at, static_cast<std::size_t>(std::max(1, COLS))), A_BOLD);
+  }
+  refresh();
+  return false;
+}
+
+// One line of the conversation screen. When the screen is short, the lines of higher
+// priority numbers go first: help entries, then translations and scores.
+struct ScreenRow {
+  int indent = 0;
+  std::string utf8;
+  attr_t attributes = A_NORMAL;
+  int priority = 0;  // 0: always shown
+};
+
+constexpr const char* kConversationKeys[] = {
+    "1-9        say answer N (typed answers: espeak-ng speaks it)",
+    "t          type an answer",
+    "<- ->      step back and forth in the conversation's history",
+    "k          lock or release the phrase key",
+    "d          next display level: 0 text, 1 + phonetic spelling, 2 + translation",
+    "g          back to the previous goal",
+    "m          listening on or off",
+    "p          play the character's clip again",
+    "s          recognition settings (+/- change, c commit, u undo)",
+    "o          the goals",
+    "i          the character's statistics",
+    "w          the classroom drill of the dialogs' words",
+    "e          end this conversation",
+    "n          the character's next conversation",
+    "c          talk to another character",
+    "?          this list",
+    "q          quit"};
 
 // A bar of `width` cells, filled to fraction (0 to 1).
 std::string bar(double fraction, int width) {
@@ -52,7 +124,10 @@ class CursesUi {
   void drawStatusLines(int top);
   void handleOutcome(const Outcome& outcome);
   void speak(const std::string& latin1);
+  // Plays a clip on the learner's request, or says why nothing plays.
+  void play(const std::string& file);
   void settingsScreen();
+  // title in ISO 8859-1, lines in UTF-8.
   void listScreen(const std::string& title, const std::vector<std::string>& lines);
   void drill();
   void drawDrill(const WordView& word);
@@ -71,6 +146,10 @@ int CursesUi::menu(const std::string& title, const std::vector<std::string>& ite
   keypad(stdscr, TRUE);
   timeout(-1);
   while (true) {
+    if (!fitsOrNotice()) {
+      if (getch() == 'q') return -1;
+      continue;
+    }
     erase();
     put(0, 0, title, A_BOLD);
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
@@ -160,6 +239,10 @@ bool CursesUi::chooseLearner() {
 }
 
 bool CursesUi::chooseMission() {
+  if (app_.options.missionChosen) {
+    session_.setMission(app_.options.mission);
+    return true;
+  }
   std::vector<std::string> missions = session_.missions();
   std::vector<std::string> items = missions;
   items.push_back("+ a new mission");
@@ -178,6 +261,7 @@ bool CursesUi::load() {
   session_.loadDialogs([&](int done, int total, const std::string& name) {
     progressScreen("Loading the dialogs", done, total, name.empty() ? "done" : "reading " + name);
   });
+  if (!session_.loadNotes().empty()) listScreen("Notes on the dialogs", session_.loadNotes());
   progressScreen("Starting the speech engine", 0, 1, "");
   std::string error;
   if (!session_.startVoice(&error)) {
@@ -199,46 +283,48 @@ int CursesUi::chooseCharacter() {
 
 void CursesUi::drawStatusLines(int top) {
   const int level = session_.displayLevel();
-  std::string status = "learner " + session_.profileName() + "  mission " + session_.mission() + "  level " +
-                       std::to_string(level) + (session_.locked() ? "  [key locked]" : "") +
+  std::string status = "learner " + session_.profileName() + "  mission " + session_.mission() + "  " +
+                       levelText(level) + (session_.locked() ? "  [key locked]" : "") +
                        (session_.listening() ? "  [listening]" : "  [not listening]");
   put(top, 0, status, A_REVERSE);
   std::string input = app_.typedInput() ? "answers: TYPED (espeak-ng speaks them)  "
                                         : "answers: " + app_.inputDescription() + "  ";
-  if (session_.listening()) input += "input " + bar(session_.inputLevel(), 30);
+  if (session_.listening()) input += "input " + bar(session_.inputLevel(), 20);
   put(top + 1, 0, input, app_.typedInput() ? A_BOLD : A_NORMAL);
 }
 
 void CursesUi::drawConversation() {
+  if (!fitsOrNotice()) return;
   erase();
   const PhraseView phrase = session_.phrase();
   const int level = session_.displayLevel();
   drawStatusLines(0);
-  int y = 3;
+  std::vector<ScreenRow> rows;
+  auto add = [&](int indent, const std::string& latin1, attr_t attributes = A_NORMAL, int priority = 0) {
+    rows.push_back({indent, toUtf8(latin1), attributes, priority});
+  };
   if (!phrase.exists) {
-    put(y++, 0, phrase.character + " has nothing more to say here.");
+    add(0, phrase.character + " has nothing more to say here: n starts " + phrase.character +
+               "'s next conversation, c talks to another character.");
   } else {
-    put(y++, 0, phrase.character + " says:" + (phrase.isGoal ? "   goal: " + phrase.goal : ""), A_BOLD);
+    add(0, phrase.character + " says:" + (phrase.isGoal ? "   goal: " + phrase.goal : ""), A_BOLD);
     for (const PartView& part : phrase.parts) {
-      put(y, 2, part.text);
-      int x = 2 + std::max(28, static_cast<int>(part.text.size()) + 2);
-      if (levelShowsTranslation(level)) {
-        put(y, x, part.translation, A_DIM);
-        x += std::max(30, static_cast<int>(part.translation.size()) + 2);
-      }
-      if (levelShowsPhonetic(level) && !part.phonetic.empty()) put(y, x, "[" + part.phonetic + "]", A_DIM);
-      ++y;
+      std::string row = padded(part.text, 28);
+      if (levelShowsTranslation(level)) row += padded(part.translation, 30);
+      if (levelShowsPhonetic(level) && !part.phonetic.empty()) row += "[" + part.phonetic + "]";
+      add(2, row);
     }
-    ++y;
+    add(0, "");
     if (phrase.onlyEnd || phrase.answers.empty()) {
-      put(y++, 0, "No answer is expected: press e to end this conversation.", A_BOLD);
+      add(0, "No answer is expected: e ends this conversation, n starts the next.", A_BOLD);
     } else {
-      put(y++, 0, "You may answer:", A_BOLD);
+      add(0, "You may answer:", A_BOLD);
       int number = 1;
       for (const AnswerView& answer : phrase.answers) {
-        std::string row = std::to_string(number++) + ". " + answer.text;
-        if (answer.isGoal) row += "  [goal]";
-        put(y++, 2, row);
+        rows.push_back(
+            {2, toUtf8(padded(
+                    std::to_string(number++) + ". " + answer.text + (answer.isGoal ? "  [goal]" : ""), 44)) +
+                    answerScores(answer.statistics)});
         std::string detail;
         if (levelShowsTranslation(level)) {
           for (const PartView& p : answer.parts) detail += (detail.empty() ? "" : " ") + p.translation;
@@ -246,28 +332,38 @@ void CursesUi::drawConversation() {
         if (levelShowsPhonetic(level)) {
           std::string phonetic;
           for (const PartView& p : answer.parts) phonetic += (phonetic.empty() ? "" : " ") + p.phonetic;
-          detail += "  [" + phonetic + "]";
+          detail += (detail.empty() ? "[" : "  [") + phonetic + "]";
         }
-        if (!answer.statistics.empty()) detail += "  scores " + answer.statistics;
-        if (!detail.empty()) put(y++, 5, detail, A_DIM);
+        if (!detail.empty()) add(5, detail, A_DIM, 1);
         for (const PartView& p : answer.parts) {
           if (p.hasHelp)
-            put(y++, 5,
+            add(5,
                 "help: " + p.helpWord + " (" + p.helpPartOfSpeech + ") = " + p.helpTranslation + ": " +
                     p.helpText,
-                A_DIM);
+                A_DIM, 2);
         }
       }
     }
   }
-  ++y;
-  const int first = std::max(0, static_cast<int>(messages_.size()) - std::max(1, LINES - 3 - y));
-  for (int i = first; i < static_cast<int>(messages_.size()); ++i)
-    put(y++, 0, messages_[static_cast<std::size_t>(i)]);
+  if (!messages_.empty()) add(0, "");
+  for (const std::string& m : messages_) add(0, m);
+  // The status lines and a blank above, the key line below.
+  const auto room = static_cast<std::size_t>(std::max(0, LINES - 4));
+  for (int drop = 2; drop >= 1 && rows.size() > room; --drop)
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [&](const ScreenRow& r) { return r.priority == drop; }),
+        rows.end());
+  int y = 3;
+  for (std::size_t i = 0; i < rows.size() && i < room; ++i) {
+    if (i + 1 == room && rows.size() > room) {
+      putUtf8(y++, 0, "(more than the terminal holds: make it taller)", A_BOLD);
+      break;
+    }
+    putUtf8(y++, rows[i].indent, rows[i].utf8, rows[i].attributes);
+  }
   put(LINES - 1, 0,
-      std::string(app_.typedInput() ? "1-9 say answer  t type  " : "") +
-          "<-/-> history  k lock  d display  g goal  m mic  p play  s settings  o goals  i stats  w drill  c "
-          "character  e end  q quit");
+      std::string(app_.typedInput() ? "1-9 say  t type  " : "m mic  <-/-> history  ") +
+          "p play  e end  c character  w drill  ? all keys  q quit");
   refresh();
 }
 
@@ -289,6 +385,19 @@ void CursesUi::handleOutcome(const Outcome& outcome) {
   if (app_.player) app_.player->play(session_.phrase().audioFile);
 }
 
+void CursesUi::play(const std::string& file) {
+  if (!app_.player || !app_.player->enabled()) {
+    message("sound is off (--no-sound): no clip plays");
+  } else if (!app_.player->available()) {
+    message("no sound output device: the clips cannot play");
+  } else if (file.empty()) {
+    message("this phrase has no sound file in the game (Vorlant/data/sounds)");
+  } else {
+    app_.player->play(file);
+    message("playing " + file);
+  }
+}
+
 void CursesUi::speak(const std::string& latin1) {
   if (!app_.typedInput() || latin1.empty()) return;
   messages_.clear();
@@ -298,10 +407,13 @@ void CursesUi::speak(const std::string& latin1) {
 
 void CursesUi::listScreen(const std::string& title, const std::vector<std::string>& lines) {
   timeout(-1);
+  while (!fitsOrNotice()) {
+    if (getch() == 'q') return;
+  }
   erase();
   put(0, 0, title, A_BOLD);
   for (int i = 0; i < static_cast<int>(lines.size()) && i + 2 < LINES - 1; ++i)
-    put(2 + i, 2, lines[static_cast<std::size_t>(i)]);
+    putUtf8(2 + i, 2, lines[static_cast<std::size_t>(i)]);
   put(LINES - 1, 0, "any key: back");
   refresh();
   getch();
@@ -357,17 +469,20 @@ void CursesUi::settingsScreen() {
 }
 
 void CursesUi::drawDrill(const WordView& word) {
+  if (!fitsOrNotice()) return;
   erase();
   drawStatusLines(0);
   Drill& d = app_.drill;
-  put(3, 0, "Classroom drill: " + std::to_string(d.wordCount()) + " words, order " + orderName(d.order()),
+  put(3, 0,
+      "Classroom drill: " + std::to_string(d.shownCount()) + " of " + std::to_string(d.wordCount()) +
+          " words shown, order " + orderName(d.order()),
       A_BOLD);
-  std::string characters = "characters:";
+  std::string characters = "characters (1-9):";
   int number = 1;
   for (const CharacterView& c : session_.characters())
     characters += "  " + std::to_string(number++) + (d.characterOn(c.slot) ? ":[x] " : ":[ ] ") + c.name;
   put(4, 0, characters);
-  std::string parts = "parts of speech:";
+  std::string parts = "parts of speech (letter):";
   for (const PartOfSpeechBit& bit : partsOfSpeech())
     parts += std::string("  ") +
              (std::string(bit.name) == "adjective" ? 'J' : static_cast<char>(std::toupper(bit.name[0]))) +
@@ -381,17 +496,13 @@ void CursesUi::drawDrill(const WordView& word) {
     put(y++, 4, "translation: " + word.translation);
     put(y++, 4, "phonetic: " + word.phonetic);
     put(y++, 4, "part of speech: " + word.partOfSpeech);
-    std::string scores = "last five scores:";
-    for (const int s : word.lastScores) scores += " " + std::to_string(scoreUnits(s));
-    put(y++, 4,
-        scores + "   best " + std::to_string(scoreUnits(word.highScore)) + ", " +
-            std::to_string(word.attempts) + " tries");
+    putUtf8(y++, 4, wordScores(word));
   }
   ++y;
   for (const std::string& m : messages_) put(y++, 0, m);
   put(LINES - 1, 0,
-      std::string(app_.typedInput() ? "Space say it  t type  " : "") +
-          "n/p next/previous  o order  1-9 character filter  N V P A J O part of speech  Esc back");
+      std::string(app_.typedInput() ? "Space say  t type  " : "") +
+          "n/p next/prev  o order  1-9 N V P A J O filters  Esc back");
   refresh();
 }
 
@@ -470,10 +581,22 @@ void CursesUi::conversation() {
     if (key == 'd') session_.toggleDisplayLevel();
     if (key == 'g') session_.restorePreviousGoal();
     if (key == 'm') session_.setListening(!session_.listening());
-    if (key == 'p' && app_.player) app_.player->play(phrase.audioFile);
+    if (key == 'p') {
+      messages_.clear();
+      play(phrase.audioFile);
+    }
     if (key == 'e') {
+      session_.endConversation();
+      messages_.assign(1, "conversation ended");
+    }
+    if (key == 'n') {
       session_.finishBranch();
       messages_.clear();
+      if (app_.player) app_.player->play(session_.phrase().audioFile);
+    }
+    if (key == '?') {
+      listScreen("Keys of the conversation",
+                 std::vector<std::string>(std::begin(kConversationKeys), std::end(kConversationKeys)));
     }
     if (key >= '1' && key <= '9') {
       const auto index = static_cast<std::size_t>(key - '1');
@@ -484,13 +607,13 @@ void CursesUi::conversation() {
     if (key == 'o') {
       std::vector<std::string> lines;
       for (const GoalView& g : session_.goals())
-        lines.push_back(std::string(g.complete ? "[x] " : "[ ] ") + g.character + ": " + g.text);
+        lines.push_back(toUtf8(std::string(g.complete ? "[x] " : "[ ] ") + g.character + ": " + g.text));
       listScreen("Goals", lines);
     }
     if (key == 'i') {
-      std::vector<std::string> lines = {session_.characterSummary(), ""};
-      for (const std::string& r : session_.characterRecords()) lines.push_back(r);
-      listScreen("Statistics of " + session_.characterName() + "  (low high average attempts)", lines);
+      std::vector<std::string> lines = {toUtf8(session_.characterSummary()), ""};
+      for (const std::string& row : statisticsTable(session_.characterRecords())) lines.push_back(row);
+      listScreen("Statistics of " + session_.characterName(), lines);
     }
     if (key == 'w') drill();
     if (key == 'c') {

@@ -99,6 +99,7 @@ int runDemo(App& app) {
   const int loaded = session.loadDialogs([&](int done, int total, const std::string& name) {
     out.progress(name.empty() ? "dialogs loaded" : "loading " + name, done, total);
   });
+  for (const std::string& note : session.loadNotes()) out.line("kivtalk: " + note);
   std::string characters;
   for (const CharacterView& c : session.characters())
     characters += (characters.empty() ? "" : ", ") + std::to_string(c.slot + 1) + ". " + toUtf8(c.name);

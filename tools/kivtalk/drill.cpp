@@ -1,6 +1,8 @@
 #include "drill.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "heard.h"
 #include "kivApi/kivApi.h"
@@ -70,6 +72,20 @@ int Drill::enter(const Session::Progress& progress) {
   // The words in the order the drill shows (the list starts in dialog order whatever the
   // order says until the order is set).
   KivSetSortOrder(KivGetSortOrder());
+  if (words_.empty()) {
+    // The words, taken once in dialog order (the list stays built), to count what the
+    // filters show; then back to the first word of the drill's order.
+    const KivSortOrder order = KivGetSortOrder();
+    KivSetSortOrder(KivSortOrder::DialogOrder);
+    KivSetCurrentWord(nullptr);
+    std::set<KivWord*> seen;
+    for (KivWord* word = KivCurrentWord();
+         word != nullptr && seen.insert(word).second && static_cast<int>(words_.size()) < count_;
+         word = KivNextWord())
+      words_.push_back(word);
+    KivSetSortOrder(order);
+    KivSetCurrentWord(nullptr);
+  }
   KivSetClassroomMode(true);
   KivSetVoiceRecognitionListening(true);
   KivSetVoiceRecognitionListeningMode(true);
@@ -82,6 +98,11 @@ void Drill::leave() {
   KivSaveWordStatistics();
   KivSetClassroomMode(false);
   active_ = false;
+}
+
+int Drill::shownCount() const {
+  return static_cast<int>(
+      std::count_if(words_.begin(), words_.end(), [](KivWord* word) { return !KivIsWordFiltered(word); }));
 }
 
 WordView Drill::current() { return viewOf(KivCurrentWord()); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class KivWord;
+
 #include "session.h"
 
 namespace kivtalk {
@@ -60,12 +62,15 @@ class Drill {
   void togglePartOfSpeech(int bit);
   int partOfSpeechFilter();
   int wordCount() const { return count_; }
+  // The words the filters let through.
+  int shownCount() const;
 
   bool pollResult(DrillOutcome* outcome);
 
  private:
   bool active_ = false;
   int count_ = 0;
+  std::vector<KivWord*> words_;  // every word of the list, valid while the list is built
 };
 
 }  // namespace kivtalk

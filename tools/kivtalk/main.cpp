@@ -94,6 +94,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "kivtalk: %s\n", error.c_str());
     return 1;
   }
+  o.missionChosen = missionOption->count() > 0;
   if (stats->parsed()) {
     if (missionOption->count() == 0) o.mission.clear();
     return runStats(app, htmlPath, full);

@@ -60,6 +60,7 @@ int PlainUi::run() {
   session.loadDialogs([&](int done, int total, const std::string& name) {
     out_.progress(name.empty() ? "dialogs loaded" : "loading " + name, done, total);
   });
+  for (const std::string& note : session.loadNotes()) out_.line("kivtalk: " + note);
   std::string error;
   if (!session.startVoice(&error)) {
     out_.line("kivtalk: " + error);
@@ -251,7 +252,7 @@ bool PlainUi::command(const std::string& line) {
     const std::string summary = session.characterSummary();
     out_.line(summary.empty() ? "no statistics (no learner or no character)"
                               : "statistics: " + toUtf8(summary));
-    for (const std::string& record : session.characterRecords()) out_.line("  " + toUtf8(record));
+    for (const std::string& row : statisticsTable(session.characterRecords())) out_.line("  " + row);
   } else if (verb == "drill") {
     const int count = app_.drill.enter([&](int done, int total, const std::string&) {
       out_.progress("building the word list", done, total);
@@ -307,6 +308,8 @@ void PlainUi::drillCommand(const std::string& verb, std::istringstream& rest) {
         }
       }
     }
+    out_.line("drill: " + std::to_string(drill.shownCount()) + " of " + std::to_string(drill.wordCount()) +
+              " words shown");
     out_.word(drill.next());
   } else if (verb == "leave") {
     drill.leave();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "dialog_notes.h"
 #include "heard.h"
 #include "kivApi/kivApi.h"
 #include "text.h"
@@ -102,6 +103,9 @@ bool Session::openGame(const std::string& dir, std::string* error) {
   gameDir_ = root.string();
   KivInitialize();
   KivLoadProfiles();
+  // The host chooses what its dialog box shows; it starts with all of it (the library's
+  // initial level lies outside the cycle 0, 1, 2).
+  KivSetDialogDisplayLevel(2);
   return true;
 }
 
@@ -178,11 +182,20 @@ int Session::loadDialogs(const Progress& progress) {
   const int total = static_cast<int>(paths.size());
   int done = 0;
   int loaded = 0;
+  loadNotes_.clear();
   for (const auto& [name, path] : paths) {
     if (progress) progress(done, total, name);
-    if (KivLoadDialog(name.c_str(), path.c_str()) != nullptr) {
+    if (KivCharacter* character = KivLoadDialog(name.c_str(), path.c_str())) {
       ++loaded;
       dialogNames_.push_back(name);
+      const std::string note = dialogNote(*character, path);
+      if (!note.empty()) loadNotes_.push_back(note);
+    } else {
+      std::string note = path;
+      note += ": cannot be read as a dialog; kivdialog check ";
+      note += path;
+      note += " tells why";
+      loadNotes_.push_back(note);
     }
     ++done;
   }
@@ -305,6 +318,12 @@ void Session::finishBranch() {
   KivSetCharacter(nullptr);
   KivSetCharacter(character);
   KivSetVoiceRecognitionListening(listening_);
+}
+
+void Session::endConversation() {
+  if (KivGetCharacter() == nullptr) return;
+  char end[] = "end";
+  KivSetCharacterPhrase(end);
 }
 
 void Session::setListening(bool on) {

@@ -127,6 +127,9 @@ class Session {
   // Dialogs: each character of the game folder, with progress after each one.
   using Progress = std::function<void(int done, int total, const std::string& what)>;
   int loadDialogs(const Progress& progress);
+  // What the last loadDialogs has to say about the dialogs: one line for each that did not
+  // load or will not play well (see dialog_notes.h).
+  const std::vector<std::string>& loadNotes() const { return loadNotes_; }
   std::vector<CharacterView> characters();
   // Brings up the speech engine over the grammars of the loaded dialogs.
   bool startVoice(std::string* error);
@@ -142,6 +145,9 @@ class Session {
   // After the character's last word: marks the initiator completed and goes on with the
   // character's next conversation. False when the character has no further one to start.
   void finishBranch();
+  // Ends the conversation here: the initiator is completed and the character has nothing
+  // more to say until it is selected again (which opens its next conversation).
+  void endConversation();
 
   // Listening and results. pollResult returns true with an outcome once the recogniser has
   // stored a result; it judges it with KivCheckVRResult, which clears it. When the library
@@ -182,6 +188,7 @@ class Session {
   bool voiceStarted_ = false;
   bool listening_ = true;
   std::vector<std::string> dialogNames_;
+  std::vector<std::string> loadNotes_;
 };
 
 // Texts of the verdicts, for transcripts and the screen.

@@ -6,6 +6,7 @@
 
 #include "kivApi/kivApi.h"
 #include "text.h"
+#include "transcript.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +89,42 @@ std::string html(const std::string& latin1) { return escapeHtml(toUtf8(latin1));
 
 int clampPercent(int value) { return std::clamp(value, 0, 100); }
 
+// A UTF-8 text right-aligned in a column of this many characters.
+std::string rightAligned(const std::string& utf8, std::size_t width) {
+  std::size_t characters = 0;
+  for (const char c : utf8) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return characters >= width ? utf8 : std::string(width - characters, ' ') + utf8;
+}
+
+// A character none of whose answers was tried yet: its file's summary has scores of 0.
+bool tried(const CharacterStat& character) {
+  return std::any_of(character.phrases.begin(), character.phrases.end(),
+                     [](const PhraseStat& phrase) { return phrase.attempts > 0; });
+}
+
+// A phrase's score of one kind, or the mark of none when it was never tried.
+std::string unitsOrNone(const PhraseStat& phrase, int units) {
+  return phrase.attempts > 0 ? std::to_string(units) : std::string(kNoScore);
+}
+
+// The kinds of score a chart row may show, with their classes and legend texts.
+struct ScoreKind {
+  const char* name;
+  const char* legend;
+};
+constexpr ScoreKind kScoreKinds[] = {{"low", "lowest score"},
+                                     {"high", "highest score"},
+                                     {"average", "average score"},
+                                     {"single", "score of the only try"}};
+
+std::string chartLegend() {
+  std::string legend = "<ul class=\"legend\">";
+  for (const ScoreKind& kind : kScoreKinds)
+    legend += std::string("<li><svg width=\"12\" height=\"12\"><rect class=\"bar ") + kind.name +
+              "\" width=\"12\" height=\"12\"/></svg> " + kind.legend + "</li>";
+  return legend + "<li>" + kNoScore + " not tried yet</li></ul>\n";
+}
+
 // One character's chart: a row per phrase with its lowest, highest and average score.
 std::string characterChart(const CharacterStat& character) {
   constexpr int kLabel = 260;
@@ -102,17 +139,31 @@ std::string characterChart(const CharacterStat& character) {
   int y = 24;
   if (character.phrases.empty()) svg += "<text x=\"0\" y=\"40\">no answers recorded yet</text>";
   for (const PhraseStat& phrase : character.phrases) {
-    const int units[3] = {phrase.low, phrase.high, phrase.average};
-    const char* kinds[3] = {"low", "high", "average"};
     svg += "<text x=\"0\" y=\"" + std::to_string(y + 16) + "\">" + html(phrase.text) + "</text>";
-    for (int k = 0; k < 3; ++k) {
-      svg += "<rect class=\"bar " + std::string(kinds[k]) + "\" x=\"" + std::to_string(kLabel) + "\" y=\"" +
-             std::to_string(y + k * 10) + "\" width=\"" +
-             std::to_string(clampPercent(units[k]) * kBar / 100) + "\" height=\"9\"><title>" + kinds[k] +
-             " " + std::to_string(units[k]) + "</title></rect>";
+    // One bar per kind of score; one try has a single score, so it gets a single bar, and an
+    // answer never tried gets none.
+    struct Bar {
+      const ScoreKind* kind;
+      int units;
+    };
+    std::vector<Bar> bars;
+    if (phrase.attempts == 1) {
+      bars.push_back({&kScoreKinds[3], phrase.high});
+    } else if (phrase.attempts > 1) {
+      bars = {
+          {&kScoreKinds[0], phrase.low}, {&kScoreKinds[1], phrase.high}, {&kScoreKinds[2], phrase.average}};
     }
+    const int top = bars.size() == 1 ? y + 10 : y;
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+      svg += "<rect class=\"bar " + std::string(bars[k].kind->name) + "\" x=\"" + std::to_string(kLabel) +
+             "\" y=\"" + std::to_string(top + static_cast<int>(k) * 10) + "\" width=\"" +
+             std::to_string(clampPercent(bars[k].units) * kBar / 100) + "\" height=\"9\"><title>" +
+             bars[k].kind->legend + " " + std::to_string(bars[k].units) + "</title></rect>";
+    }
+    const std::string tries = phrase.attempts == 1 ? "1 try" : std::to_string(phrase.attempts) + " tries";
     svg += "<text x=\"" + std::to_string(kLabel + kBar + 6) + "\" y=\"" + std::to_string(y + 16) + "\">" +
-           std::to_string(units[2]) + " (" + std::to_string(phrase.attempts) + "x)</text>";
+           (phrase.attempts > 0 ? std::to_string(phrase.average) : std::string(kNoScore)) + " (" + tries +
+           ")</text>";
     y += kRow;
   }
   return svg + "</svg>";
@@ -165,11 +216,20 @@ void printProgress(const LearnerProgress& progress, std::FILE* out, StatisticsDe
     std::fprintf(out, "mission %s\n", toUtf8(mission.mission).c_str());
     std::fprintf(out, "  %-16s%4s%6s%8s%9s\n", "character", "low", "high", "average", "done");
     for (const CharacterStat& character : mission.characters) {
-      std::fprintf(out, "  %s\n", toUtf8(character.summary).c_str());
+      if (tried(character)) {
+        std::fprintf(out, "  %s\n", toUtf8(character.summary).c_str());
+      } else {
+        std::string name = character.name;  // padded while one byte a letter
+        if (name.size() < 16) name.resize(16, ' ');
+        std::fprintf(out, "  %s%s%s%s%8d%%\n", toUtf8(name).c_str(), rightAligned(kNoScore, 4).c_str(),
+                     rightAligned(kNoScore, 6).c_str(), rightAligned(kNoScore, 8).c_str(), character.percent);
+      }
       if (detail != StatisticsDetail::Full) continue;
       for (const PhraseStat& phrase : character.phrases) {
-        std::fprintf(out, "      %4d%6d%8d%6dx  %s\n", phrase.low, phrase.high, phrase.average,
-                     phrase.attempts, toUtf8(phrase.text).c_str());
+        std::fprintf(out, "      %s%s%s%6dx  %s\n", rightAligned(unitsOrNone(phrase, phrase.low), 4).c_str(),
+                     rightAligned(unitsOrNone(phrase, phrase.high), 6).c_str(),
+                     rightAligned(unitsOrNone(phrase, phrase.average), 8).c_str(), phrase.attempts,
+                     toUtf8(phrase.text).c_str());
       }
     }
     std::fprintf(out, "  words tried: %zu of %d\n", mission.words.size(), mission.wordCount);
@@ -204,6 +264,9 @@ std::string progressHtml(const LearnerProgress& progress) {
                      ".bar.low{fill:rgb(230,120,0)}\n"
                      ".bar.high{fill:rgb(0,150,60)}\n"
                      ".bar.average{fill:rgb(0,90,200)}\n"
+                     ".bar.single{fill:rgb(0,150,170)}\n"
+                     "ul.legend{list-style:none;padding:0;margin:0.3em 0}\n"
+                     "ul.legend li{display:inline-block;margin-right:1.5em}\n"
                      ".bar.word{fill:rgb(120,40,160)}\n"
                      "</style></head><body>\n<h1>Progress of " +
                      html(progress.profile) + "</h1>\n";
@@ -213,16 +276,16 @@ std::string progressHtml(const LearnerProgress& progress) {
     page +=
         "<table><tr><th>character</th><th>lowest</th><th>highest</th><th>average</th><th>done</th></tr>\n";
     for (const CharacterStat& c : mission.characters) {
-      page += "<tr><td>" + html(c.name) + "</td><td class=\"n\">" + std::to_string(c.low) +
-              "</td><td class=\"n\">" + std::to_string(c.high) + "</td><td class=\"n\">" +
-              std::to_string(c.average) + "</td><td class=\"n\">" + std::to_string(c.percent) +
-              "%</td></tr>\n";
+      auto units = [&](int value) { return tried(c) ? std::to_string(value) : std::string(kNoScore); };
+      page += "<tr><td>" + html(c.name) + "</td><td class=\"n\">" + units(c.low) + "</td><td class=\"n\">" +
+              units(c.high) + "</td><td class=\"n\">" + units(c.average) + "</td><td class=\"n\">" +
+              std::to_string(c.percent) + "%</td></tr>\n";
     }
     page += "</table>\n";
+    if (!mission.characters.empty()) page += chartLegend();
     for (const CharacterStat& c : mission.characters) {
       page += "<figure class=\"character\" data-character=\"" + html(c.name) + "\"><figcaption>" +
-              html(c.name) + ": lowest, highest and average score of each answer</figcaption>" +
-              characterChart(c) + "</figure>\n";
+              html(c.name) + ": the scores of each answer</figcaption>" + characterChart(c) + "</figure>\n";
     }
     page += "<h3>Words (" + std::to_string(mission.words.size()) + " of " +
             std::to_string(mission.wordCount) +

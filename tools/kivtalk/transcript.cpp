@@ -1,5 +1,7 @@
 #include "transcript.h"
 
+#include <algorithm>
+
 #include "text.h"
 
 namespace kivtalk {
@@ -39,6 +41,55 @@ std::string joinedPhonetic(const std::vector<PartView>& parts) {
 }
 
 }  // namespace
+
+std::string answerScores(const std::string& statistics) {
+  int low = 0;
+  int high = 0;
+  int average = 0;
+  int attempts = 0;
+  if (statistics.empty() ||
+      std::sscanf(statistics.c_str(), "%d / %d / %d / %d", &low, &high, &average, &attempts) != 4 ||
+      attempts <= 0)
+    return std::string("score ") + kNoScore + " (not tried yet)";
+  // One try has one score: its low, high and average are that score.
+  if (attempts == 1) return "score " + std::to_string(high) + " (1 try)";
+  return "low " + std::to_string(low) + " high " + std::to_string(high) + " average " +
+         std::to_string(average) + " (" + std::to_string(attempts) + " tries)";
+}
+
+std::string wordScores(const WordView& word) {
+  std::string text = "last five scores:";
+  for (int i = 0; i < 5; ++i)
+    text +=
+        " " + (i < word.attempts ? std::to_string(scoreUnits(word.lastScores[i])) : std::string(kNoScore));
+  text += "   best " +
+          (word.attempts > 0 ? std::to_string(scoreUnits(word.highScore)) : std::string(kNoScore)) + ", " +
+          std::to_string(word.attempts) + (word.attempts == 1 ? " try" : " tries");
+  return text;
+}
+
+std::vector<std::string> statisticsTable(const std::vector<std::string>& records) {
+  std::vector<std::string> table = {"   low  high  average  tries  answer"};
+  for (const std::string& record : records) {
+    int low = 0;
+    int high = 0;
+    int average = 0;
+    int attempts = 0;
+    int used = 0;
+    if (std::sscanf(record.c_str(), "%d %d %d %d%n", &low, &high, &average, &attempts, &used) != 4) continue;
+    const std::size_t text = record.find_first_not_of(' ', static_cast<std::size_t>(used));
+    auto cell = [&](int units, int width) {
+      const std::string shown = attempts > 0 ? std::to_string(units) : std::string(kNoScore);
+      const int characters = attempts > 0 ? static_cast<int>(shown.size()) : 1;
+      return std::string(static_cast<std::size_t>(std::max(0, width - characters)), ' ') + shown;
+    };
+    char tries[16];
+    std::snprintf(tries, sizeof tries, "%7d", attempts);
+    table.push_back(cell(low, 6) + cell(high, 6) + cell(average, 9) + tries + "  " +
+                    toUtf8(text == std::string::npos ? "" : record.substr(text)));
+  }
+  return table;
+}
 
 bool levelShowsPhonetic(int level) { return level != 0; }
 bool levelShowsTranslation(int level) { return level != 0 && level != 1; }
@@ -85,8 +136,7 @@ void Transcript::phrase(const PhraseView& view, int level) {
     if (levelShowsTranslation(level)) row += "  (" + joinedTranslation(answer.parts) + ")";
     if (levelShowsPhonetic(level)) row += "  [" + joinedPhonetic(answer.parts) + "]";
     if (answer.isGoal) row += "  [goal]";
-    if (!answer.statistics.empty()) row += "  scores " + answer.statistics;
-    line(toUtf8(row));
+    line(toUtf8(row) + "  " + answerScores(answer.statistics));
     for (const PartView& part : answer.parts) {
       if (part.hasHelp) line(toUtf8("         help: " + helpLine(part)));
     }
@@ -133,14 +183,9 @@ void Transcript::word(const WordView& view) {
   if (!view.phonetic.empty()) row += "  [" + view.phonetic + "]";
   if (!view.partOfSpeech.empty()) row += "  (" + view.partOfSpeech + ")";
   line(toUtf8(row));
-  std::string scores = "  last five scores:";
-  for (const int score : view.lastScores) scores += " " + std::to_string(scoreUnits(score));
-  scores += "   best " + std::to_string(scoreUnits(view.highScore)) + ", " + std::to_string(view.attempts) +
-            " tries";
   std::string from;
   for (const std::string& name : view.characters) from += (from.empty() ? "" : ", ") + name;
-  if (!from.empty()) scores += "   from " + from;
-  line(toUtf8(scores));
+  line("  " + wordScores(view) + (from.empty() ? "" : toUtf8("   from " + from)));
 }
 
 void Transcript::drillOutcome(const DrillOutcome& outcome) {

@@ -40,6 +40,19 @@ class Transcript {
 // "1234" hundredths as "12.34".
 std::string hundredths(int value);
 
+// What stands for a score that does not exist yet (an answer or word never tried), in UTF-8.
+inline constexpr const char* kNoScore = "\u2013";
+// An answer's scores as KivGetPlayerPhraseStatistics gives them ("low / high / average /
+// attempts", empty when never tried), labelled, in UTF-8: "low 60 high 94 average 80 (3
+// tries)", "score 94 (1 try)", or "score \u2013 (not tried yet)".
+std::string answerScores(const std::string& statistics);
+// A word's last scores, oldest first, and its best, with kNoScore for the places not tried.
+std::string wordScores(const WordView& word);
+// A character's statistics records as Session::characterRecords gives them ("low high average
+// attempts  answer", ISO 8859-1) under a header naming the columns, kNoScore for an answer
+// never tried; UTF-8.
+std::vector<std::string> statisticsTable(const std::vector<std::string>& records);
+
 }  // namespace kivtalk
 
 #endif
