@@ -360,7 +360,9 @@ void CursesUi::drawDrill(const WordView& word) {
   erase();
   drawStatusLines(0);
   Drill& d = app_.drill;
-  put(3, 0, "Classroom drill: " + std::to_string(d.wordCount()) + " words, order " + orderName(d.order()),
+  put(3, 0,
+      "Classroom drill: " + std::to_string(d.wordCount()) + " words, " + std::to_string(d.dueCount()) +
+          " due now, order " + orderName(d.order()),
       A_BOLD);
   std::string characters = "characters:";
   int number = 1;
@@ -425,7 +427,7 @@ void CursesUi::drill() {
     if (key == ' ') speak(word.text);
     if (key == 't') speak(prompt("the word you say"));
     if (key == 'o') {
-      d.setOrder(static_cast<DrillOrder>((static_cast<int>(d.order()) + 1) % 3));
+      d.setOrder(static_cast<DrillOrder>((static_cast<int>(d.order()) + 1) % kDrillOrders));
       word = d.current();
     }
     if (key >= '1' && key <= '9') {

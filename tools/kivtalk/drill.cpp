@@ -46,6 +46,8 @@ const char* orderName(DrillOrder order) {
       return "random";
     case DrillOrder::DialogOrder:
       return "dialog";
+    case DrillOrder::Due:
+      return "due";
   }
   return "";
 }
@@ -107,6 +109,8 @@ void Drill::togglePartOfSpeech(int bit) {
 }
 
 int Drill::partOfSpeechFilter() { return KivGetPartOfSpeechFilter(); }
+
+int Drill::dueCount() { return KivGetDueWordCount(); }
 
 bool Drill::pollResult(DrillOutcome* outcome) {
   KivVoiceRecognition* controller = KivGetVoiceRecognition();

@@ -28,7 +28,9 @@ struct DrillOutcome {
   int score = 0;     // hundredths
 };
 
-enum class DrillOrder { Alphabetical = 0, Random = 1, DialogOrder = 2 };
+// The library's sort orders; Due puts the words whose review has come first.
+enum class DrillOrder { Alphabetical = 0, Random = 1, DialogOrder = 2, Due = 3 };
+inline constexpr int kDrillOrders = 4;
 
 const char* orderName(DrillOrder order);
 // The part-of-speech bits with their names, in KivPartOfSpeechFilter order.
@@ -60,6 +62,8 @@ class Drill {
   void togglePartOfSpeech(int bit);
   int partOfSpeechFilter();
   int wordCount() const { return count_; }
+  // How many of the words the filters admit are due for review now.
+  int dueCount();
 
   bool pollResult(DrillOutcome* outcome);
 
