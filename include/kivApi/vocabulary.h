@@ -25,8 +25,9 @@ enum class KivSortOrder : int {
 // Builds the word list from the characters loaded now, writes its grammar "wordList.bnf",
 // registers it and rebuilds the engine session (when a voice recognition controller exists)
 // with the label "wordList" active, and reads the stored word scores and the review schedule
-// of the due order ("word.review"). Missing data of a word is reported in "badData.log". A list that is built
-// already is not built again: only the label "wordList" is activated again. Returns the number of words.
+// of the due order ("word.review"). Missing data of a word is reported in "badData.log". A
+// list that is built already is not built again: only the label "wordList" is activated
+// again. Returns the number of words.
 KIVAPI_EXPORT int KivCreateWordList();
 // Empties the word list so that the next KivCreateWordList builds it anew from the characters
 // loaded then. The grammar and the engine's labels are left as they are. The words of a
