@@ -13,14 +13,21 @@
 enum class KivSortOrder : int {
   Alphabetical = 0,  // sorted, stepped one by one
   Random = 1,        // sorted, stepped by random draws with a history of the last 500
-  DialogOrder = 2    // the order in which the words were first met, stepped one by one
+  DialogOrder = 2,   // the order in which the words were first met, stepped one by one
+  // Review order, with a history of the last 500 like Random: the words whose review is due
+  // (a word said badly first: it is due again at once and comes back after a few other
+  // words), then the words never scored, in the order first met, then the rest. Every
+  // classroom match is a review of the word; its score (the confidence) moves the word's
+  // schedule, kept in "word.review" beside "word.stat".
+  Due = 3
 };
 
 // Builds the word list from the characters loaded now, writes its grammar "wordList.bnf",
 // registers it and rebuilds the engine session (when a voice recognition controller exists)
-// with the label "wordList" active, and reads the stored word scores. Missing data of a word
-// is reported in "badData.log". A list that is built already is not built again: only the
-// label "wordList" is activated again. Returns the number of words.
+// with the label "wordList" active, and reads the stored word scores and the review schedule
+// of the due order ("word.review"). Missing data of a word is reported in "badData.log". A
+// list that is built already is not built again: only the label "wordList" is activated
+// again. Returns the number of words.
 KIVAPI_EXPORT int KivCreateWordList();
 // Empties the word list so that the next KivCreateWordList builds it anew from the characters
 // loaded then. The grammar and the engine's labels are left as they are. The words of a
@@ -53,7 +60,11 @@ KIVAPI_EXPORT int KivGetPartOfSpeechFilter();
 // Takes the words anew in the order they were first met and sorts them for Alphabetical and
 // Random (A to Z compared without case, other bytes by value). The current index and the
 // random history stay: the current word becomes whatever word now stands at that index.
+// Due starts its history anew on the word most due.
 KIVAPI_EXPORT void KivSetSortOrder(KivSortOrder order);
 KIVAPI_EXPORT KivSortOrder KivGetSortOrder();
+
+// The number of words of the list, among those the filters admit, whose review is due now.
+KIVAPI_EXPORT int KivGetDueWordCount();
 
 #endif

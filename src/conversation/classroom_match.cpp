@@ -4,6 +4,7 @@
 #include "kivApi/frame.h"
 #include "kivApi/records.h"
 #include "kivApi/vocabulary.h"
+#include "vocabulary/word_reviews.h"
 
 namespace kiv::conversation {
 
@@ -13,6 +14,8 @@ ClassroomVerdict judgeClassroomResult(const char* text, int confidence) {
   // The word said, perhaps inflected: the result begins with it.
   if (!startsWithIgnoringCase(text, word->get())) return ClassroomVerdict::Missed;
   KivSetClassroomConfidenceLevel(confidence);
+  // The match is the word's review, before the drill picks the next word by it.
+  kiv::vocabulary::recordWordReview(word, confidence);
   KivNextWord();
   return ClassroomVerdict::Matched;
 }

@@ -11,6 +11,10 @@ std::uint32_t tickMilliseconds();
 
 void sleepMilliseconds(unsigned milliseconds);
 
+// The wall clock: seconds since 1970-01-01 00:00 UTC. Unlike the tick it may jump when the
+// system's clock is set; it dates what outlives the process, such as a word's next review.
+std::int64_t secondsSinceEpoch();
+
 }  // namespace kiv::platform
 
 #endif

@@ -14,6 +14,12 @@ std::uint32_t tickMilliseconds() {
   return static_cast<std::uint32_t>(ms);
 }
 
+std::int64_t secondsSinceEpoch() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec);
+}
+
 void sleepMilliseconds(unsigned milliseconds) {
   timespec wait{static_cast<time_t>(milliseconds / 1000u),
                 static_cast<long>(milliseconds % 1000u) * 1000000L};

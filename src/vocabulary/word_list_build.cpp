@@ -13,6 +13,7 @@
 #include "kivApi/voice.h"
 #include "vocabulary/phrase_words.h"
 #include "vocabulary/word_list_state.h"
+#include "vocabulary/word_reviews.h"
 #include "vocabulary/word_store.h"
 
 namespace {
@@ -110,6 +111,10 @@ int KivCreateWordList() {
     rebuildSpeechSession(state.voiceRecognition, words);
   }
   KivLoadWordStatistics();
+  kiv::vocabulary::loadWordReviews();
+  if (state.wordKeys != nullptr && state.sortOrder == static_cast<int>(KivSortOrder::Due)) {
+    kiv::vocabulary::startDueOrder();
+  }
   return words;
 }
 

@@ -1,18 +1,21 @@
 // Stepping through the word list: the current word, the next and previous admitted words,
-// and random order with its history of draws.
+// and the random and due orders with their history of the words shown.
 #include <cstdlib>
 #include <cstring>
 
 #include "frame/kiv_state.h"
 #include "kivApi/vocabulary.h"
 #include "vocabulary/word_list_state.h"
+#include "vocabulary/word_reviews.h"
 
 namespace {
 
 using kiv::vocabulary::kHistorySize;
 using kiv::vocabulary::WordListState;
 
-bool randomOrder() { return kiv::state().sortOrder == static_cast<int>(KivSortOrder::Random); }
+bool dueOrder() { return kiv::state().sortOrder == static_cast<int>(KivSortOrder::Due); }
+// Orders that step through a history of the words shown.
+bool historyOrder() { return kiv::state().sortOrder == static_cast<int>(KivSortOrder::Random) || dueOrder(); }
 
 // The first call after the keys were dropped takes them and stands on the first word.
 // False when there are none to take (they stay null).
@@ -23,20 +26,22 @@ bool keysTaken(WordListState& list) {
   return true;
 }
 
-// Random order: one step toward the newest end of the history. Replays the entries drawn
-// before; at the newest end draws a new one, overwriting the oldest once the ring is full.
+// Random and due order: one step toward the newest end of the history. Replays the entries
+// drawn before; at the newest end draws a new one (at random, or the word most due),
+// overwriting the oldest once the ring is full.
 void stepRandomForward(WordListState& list, int words) {
-  list.historyPosition = (list.historyPosition + 1) % kHistorySize;
-  const bool overwritesOldest = list.historyPosition == list.historyStart;
-  if (overwritesOldest || list.randomHistory[list.historyPosition] == -1) {
-    list.randomHistory[list.historyPosition] = std::rand() % words;
+  const int next = (list.historyPosition + 1) % kHistorySize;
+  const bool overwritesOldest = next == list.historyStart;
+  if (overwritesOldest || list.randomHistory[next] == -1) {
+    list.randomHistory[next] = dueOrder() ? kiv::vocabulary::chooseDueWord(list) : std::rand() % words;
   }
+  list.historyPosition = next;
   if (overwritesOldest) list.historyStart = (list.historyStart + 1) % kHistorySize;
   if (list.historyStart == -1) list.historyStart = 0;
   list.currentWordIndex = list.randomHistory[list.historyPosition];
 }
 
-// Random order: one step back in the history, none from the oldest entry. Before the first
+// Random and due order: one step back in the history, none from the oldest entry. Before the first
 // draw there is no history to step in, and the current word stays.
 void stepRandomBack(WordListState& list) {
   if (list.historyPosition == -1) return;
@@ -64,7 +69,7 @@ KivWord* KivNextWord() {
   WordListState& list = kiv::vocabulary::wordListState();
   const int words = kiv::vocabulary::wordCount();
   if (!keysTaken(list) && words > 0) {
-    if (randomOrder()) {
+    if (historyOrder()) {
       stepRandomForward(list, words);
     } else {
       ++list.currentWordIndex;
@@ -79,7 +84,7 @@ KivWord* KivPreviousWord() {
   WordListState& list = kiv::vocabulary::wordListState();
   const int words = kiv::vocabulary::wordCount();
   if (!keysTaken(list) && words > 0) {
-    if (randomOrder()) {
+    if (historyOrder()) {
       stepRandomBack(list);
     } else {
       --list.currentWordIndex;

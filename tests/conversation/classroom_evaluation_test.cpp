@@ -109,4 +109,22 @@ TEST_F(Classroom, WithoutACurrentWordNothingMatches) {
   EXPECT_EQ(kiv::state().voiceRecognition->getResultCount(), 0);
 }
 
+TEST_F(Classroom, InDueOrderAWordSaidBadlyComesBackAfterAFewOtherWords) {
+  KivSetSortOrder(KivSortOrder::Due);
+  const std::string first = currentWord();
+  say({{first, 1200}});  // matched, but below the confidence the recogniser trusts
+  ASSERT_TRUE(KivCheckVRResult());
+  EXPECT_EQ(KivGetDueWordCount(), 1);
+  for (int i = 0; i < 3; ++i) {
+    const std::string word = currentWord();
+    EXPECT_NE(word, first);
+    say({{word, 9000}});
+    ASSERT_TRUE(KivCheckVRResult());
+  }
+  EXPECT_EQ(currentWord(), first);
+  say({{first, 9000}});
+  ASSERT_TRUE(KivCheckVRResult());
+  EXPECT_EQ(KivGetDueWordCount(), 0);
+}
+
 }  // namespace

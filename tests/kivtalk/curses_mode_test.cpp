@@ -167,7 +167,7 @@ TEST(KivtalkFullScreen, EverythingFitsEightyColumnsAndTwentyFourLines) {
   ASSERT_TRUE(terminal.waitFor("sound is off (--no-sound): no clip plays")) << terminal.text();
   // The drill's key line fits as well, and its count is of the words the filters show.
   terminal.press("w");
-  ASSERT_TRUE(terminal.waitFor(" words shown, order ")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor(" words shown, 0 due now, order ")) << terminal.text();
   ASSERT_TRUE(terminal.waitFor("Space say t type n/p next/prev o order 1-9 N V P A J O filters Esc back"))
       << terminal.text();
   terminal.press("\x1b");

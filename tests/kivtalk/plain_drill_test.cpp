@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "kivtalk_runner.h"
 #include "support/test_support.h"
@@ -58,6 +60,37 @@ TEST(KivtalkDrill, AWordSaidIsScoredAndTheFiltersHideWordsByCharacterAndPartOfSp
   EXPECT_EQ(all[1], all[0]);
   // Leaving the drill goes back to the conversation.
   EXPECT_NE(out.find("== talking to pablo ==", hidden), std::string::npos) << out;
+}
+
+TEST(KivtalkDrill, InDueOrderAWordSaidIsScheduledInTheLearnersReviewFile) {
+  const std::string game = copySampleGame();
+  const ProgramRun run = runKivtalk(
+      {"--plain", "--typed", "--no-sound", "--game", game, "--profile", "lucia", "--character", "pablo"},
+      "drill\n"
+      "order due\n"
+      "say\n"
+      "quit\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
+  // Nothing is due for a learner who never drilled: the words never tried come first, in the
+  // order they are met.
+  const std::size_t order = out.find(
+      "order: due\ndue now: 0 words\nword: buenas tardes luc\xc3\xad"
+      "a");
+  ASSERT_NE(order, std::string::npos) << out;
+  ASSERT_NE(out.find("said, score ", order), std::string::npos) << out;
+  EXPECT_NE(out.find("due now: ", out.find("said, score ", order)), std::string::npos) << out;
+
+  std::string reviews;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(game + "/Vorlant/data/profiles/lucia")) {
+    if (entry.path().filename() == "word.review") reviews = readFile(entry.path().string());
+  }
+  EXPECT_EQ(reviews.rfind("kivApi word review 1\n", 0), 0U) << reviews;
+  EXPECT_NE(reviews.find(" buenas tardes luc\xed"
+                         "a\n"),
+            std::string::npos)
+      << reviews;
 }
 
 }  // namespace

@@ -475,7 +475,7 @@ void CursesUi::drawDrill(const WordView& word) {
   Drill& d = app_.drill;
   put(3, 0,
       "Classroom drill: " + std::to_string(d.shownCount()) + " of " + std::to_string(d.wordCount()) +
-          " words shown, order " + orderName(d.order()),
+          " words shown, " + std::to_string(d.dueCount()) + " due now, order " + orderName(d.order()),
       A_BOLD);
   std::string characters = "characters (1-9):";
   int number = 1;
@@ -536,7 +536,7 @@ void CursesUi::drill() {
     if (key == ' ') speak(word.text);
     if (key == 't') speak(prompt("the word you say"));
     if (key == 'o') {
-      d.setOrder(static_cast<DrillOrder>((static_cast<int>(d.order()) + 1) % 3));
+      d.setOrder(static_cast<DrillOrder>((static_cast<int>(d.order()) + 1) % kDrillOrders));
       word = d.current();
     }
     if (key >= '1' && key <= '9') {

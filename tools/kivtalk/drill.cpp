@@ -48,6 +48,8 @@ const char* orderName(DrillOrder order) {
       return "random";
     case DrillOrder::DialogOrder:
       return "dialog";
+    case DrillOrder::Due:
+      return "due";
   }
   return "";
 }
@@ -128,6 +130,8 @@ void Drill::togglePartOfSpeech(int bit) {
 }
 
 int Drill::partOfSpeechFilter() { return KivGetPartOfSpeechFilter(); }
+
+int Drill::dueCount() { return KivGetDueWordCount(); }
 
 bool Drill::pollResult(DrillOutcome* outcome) {
   KivVoiceRecognition* controller = KivGetVoiceRecognition();

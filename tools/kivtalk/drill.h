@@ -30,7 +30,9 @@ struct DrillOutcome {
   int score = 0;     // hundredths
 };
 
-enum class DrillOrder { Alphabetical = 0, Random = 1, DialogOrder = 2 };
+// The library's sort orders; Due puts the words whose review has come first.
+enum class DrillOrder { Alphabetical = 0, Random = 1, DialogOrder = 2, Due = 3 };
+inline constexpr int kDrillOrders = 4;
 
 const char* orderName(DrillOrder order);
 // The part-of-speech bits with their names, in KivPartOfSpeechFilter order.
@@ -64,6 +66,8 @@ class Drill {
   int wordCount() const { return count_; }
   // The words the filters let through.
   int shownCount() const;
+  // How many of the words the filters admit are due for review now.
+  int dueCount();
 
   bool pollResult(DrillOutcome* outcome);
 

@@ -29,7 +29,7 @@ constexpr const char* kHelp =
     "  set silence|sensitivity|accuracy|threshold|confidence VALUE, commit, undo, settings\n"
     "  goals, stats      the goals; the statistics of the current character\n"
     "  drill             classroom drill over the word list; then next, prev, word,\n"
-    "                    order alphabetical|random|dialog, filter character N, filter pos NAME,\n"
+    "                    order alphabetical|random|dialog|due, filter character N, filter pos NAME,\n"
     "                    leave\n"
     "  wait [SECONDS]    wait for what the microphone hears\n"
     "  quit\n";
@@ -147,6 +147,8 @@ void PlainUi::speakAndJudge(const std::string& latin1) {
       return;
     }
     out_.drillOutcome(outcome);
+    if (app_.drill.order() == DrillOrder::Due)
+      out_.line("due now: " + std::to_string(app_.drill.dueCount()) + " words");
     out_.word(app_.drill.current());
     return;
   }
@@ -258,6 +260,7 @@ bool PlainUi::command(const std::string& line) {
       out_.progress("building the word list", done, total);
     });
     out_.line("drill: " + std::to_string(count) + " words, " + orderName(app_.drill.order()) + " order");
+    out_.line("due now: " + std::to_string(app_.drill.dueCount()) + " words");
     out_.word(app_.drill.current());
   } else if (verb == "wait") {
     double seconds = app_.options.timeout;
@@ -288,8 +291,11 @@ void PlainUi::drillCommand(const std::string& verb, std::istringstream& rest) {
     rest >> name;
     drill.setOrder(name == "random"   ? DrillOrder::Random
                    : name == "dialog" ? DrillOrder::DialogOrder
+                   : name == "due"    ? DrillOrder::Due
                                       : DrillOrder::Alphabetical);
     out_.line(std::string("order: ") + orderName(drill.order()));
+    if (drill.order() == DrillOrder::Due)
+      out_.line("due now: " + std::to_string(drill.dueCount()) + " words");
     out_.word(drill.current());
   } else if (verb == "filter") {
     std::string kind;
