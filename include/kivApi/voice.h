@@ -97,12 +97,18 @@ class KIVAPI_EXPORT KivVoiceRecognition {
 KIVAPI_EXPORT KivVoiceRecognition* KivGetVoiceRecognition();
 
 // The engine: brought up, queried and taken down.
+// True when the session is ready: instance, grammars and recogniser chain; false (with the
+// reason written) when any of them could not be made, which then leaves no instance behind.
 KIVAPI_EXPORT bool KivInitializeVoiceRecognition();
+// Takes the engine down and destroys the controller; the grammars registered so far (the
+// loaded characters', the word list's) are kept for the next controller, so a later
+// KivInitializeVoiceRecognition hears the loaded characters again.
 KIVAPI_EXPORT bool KivUnInitializeVoiceRecognition();
 KIVAPI_EXPORT bool KivIsVoiceRecognitionInitialized();
 KIVAPI_EXPORT void KivStartVoiceRecognitionEngine();
 // Closes the recogniser chain; the loop must have been stopped first.
 KIVAPI_EXPORT void KivStopVoiceRecognition();
+// As KivUnInitializeVoiceRecognition, once the loop has ended.
 KIVAPI_EXPORT void KivDestroyVoiceRecognitionEngine();
 
 // The recognizer thread.
