@@ -120,7 +120,10 @@ KIVAPI_EXPORT void KivStopVoiceRecognitionThread();
 KIVAPI_EXPORT void KivSetVoiceRecognitionListeningMode(bool on);
 KIVAPI_EXPORT bool KivIsVoiceRecognitionListening();
 KIVAPI_EXPORT void KivSetVoiceRecognitionListening(bool on);
-// The input energy, 0 at the bottom of the engine's range and 1 at its top.
+// The input energy, 0 at the bottom of the engine's range and 1 at its top; 0 while no
+// recogniser chain is up. Unlike the rest of the interface, which belongs to the host's
+// thread, this may be called from any thread at any time (a level meter on a UI thread),
+// even while the host's thread initialises or takes down the engine.
 KIVAPI_EXPORT float KivGetVoiceEnergyLevel();
 
 // Tuning settings on the host's scales. With `apply` the value reaches the engine at once
