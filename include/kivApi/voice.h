@@ -131,7 +131,8 @@ KIVAPI_EXPORT float KivGetVoiceEnergyLevel();
 KIVAPI_EXPORT void KivSetTrailingSilence(int milliseconds, bool apply);
 KIVAPI_EXPORT void KivSetSensitivity(int value, bool apply);
 KIVAPI_EXPORT void KivSetAccuracy(int value, bool apply);
-// x from 0 to 100; stored as (100 - x) * 90 - 7200 engine energy units.
+// x from 0 to 100; stored as (100 - x) * 90 - 7200 engine energy units. A value below 0
+// counts as 0 and one above 100 as 100.
 KIVAPI_EXPORT void KivSetAbsoluteThreshold(int value, bool apply);
 // Never sent to the engine; the flag has no effect.
 KIVAPI_EXPORT void KivSetConfidenceLevel(int value, bool apply);
