@@ -59,7 +59,8 @@ void writeAll(int fd, const char* data, std::size_t size) {
 
 // PocketSphinx's messages of level error and above, each piece as it comes (a message may be
 // given in several pieces: its place in the source, then its text).
-void forwardMessage(void* /*userData*/, err_lvl_t level, const char* format, ...) {
+__attribute__((format(printf, 3, 4))) void forwardMessage(void* /*userData*/, err_lvl_t level,
+                                                          const char* format, ...) {
   if (level < ERR_ERROR || childPipe < 0) return;
   char text[512];
   va_list arguments;
@@ -280,7 +281,9 @@ bool checkFeatureParameters(const std::string& modelDirectory, std::string* erro
           !(number >= bound.low && number <= bound.high)) {
         char range[64];
         std::snprintf(range, sizeof range, "%g to %g", bound.low, bound.high);
-        *error = "'" + path + "' sets " + name + " to '" + value + "'; it must be a number from " + range;
+        *error = "'" + path;
+        error->append("' sets ").append(name).append(" to '").append(value);
+        error->append("'; it must be a number from ").append(range);
         return false;
       }
     }

@@ -120,7 +120,7 @@ class DamagedModel : public ::testing::Test {
   }
 
   fs::path copyWith(const std::string& file, const std::string* bytes) {
-    const fs::path dir = fs::current_path() / ("model-" + std::to_string(copies_++));
+    fs::path dir = fs::current_path() / ("model-" + std::to_string(copies_++));
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(kModel)) {
       const std::string name = entry.path().filename().string();
