@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "asr/adapter.h"
@@ -106,6 +107,26 @@ TEST_F(Controller, ASessionThatCannotRecogniseIsReportedAsFailedAndLeavesNoInsta
   EXPECT_TRUE(KivInitializeVoiceRecognition());
   GetCapturedStdout();
   EXPECT_TRUE(KivIsVoiceRecognitionInitialized());
+}
+
+TEST_F(Controller, ADamagedSpeechModelFailsTheSessionAndTheProcessGoesOn) {
+  const std::filesystem::path model = "/usr/share/pocketsphinx/model/en-us/en-us";
+  if (!std::filesystem::exists(model / "mdef"))
+    GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+  // The packaged model with an empty mdef, which PocketSphinx answers with exit().
+  std::filesystem::create_directories("damaged");
+  for (const auto& entry : std::filesystem::directory_iterator(model)) {
+    if (entry.path().filename() != "mdef")
+      std::filesystem::create_symlink(entry.path(), "damaged" / entry.path().filename());
+  }
+  kiv::test::writeFile("damaged/mdef", "");
+  kiv::test::writeFile(
+      kiv::test::kScriptedAcousticData,
+      "backend = pocketsphinx\nmodel = " + std::filesystem::absolute("damaged").string() + "\n");
+  CaptureStdout();
+  EXPECT_FALSE(KivInitializeVoiceRecognition());
+  EXPECT_THAT(GetCapturedStdout(), HasSubstr("cannot be used: loading it ended in a fatal error"));
+  EXPECT_FALSE(KivIsVoiceRecognitionInitialized());
 }
 
 TEST_F(Controller, TheRegisteredGrammarsOutliveTakingTheEngineDown) {
