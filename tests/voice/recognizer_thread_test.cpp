@@ -129,7 +129,7 @@ TEST_F(Controller, TheEnergyLevelMayBeReadFromAnotherThreadAcrossReinitialisatio
       if (level != 0.0f && level != 0.5f) outside.fetch_add(1);
     }
   });
-  for (int round = 0; round < 50; ++round) {
+  for (int round = 0; round < 200; ++round) {
     CaptureStdout();
     KivInitializeVoiceRecognition();
     GetCapturedStdout();
