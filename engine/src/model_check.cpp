@@ -83,6 +83,10 @@ void leaveAtExit() {
 }
 
 [[noreturn]] void runChild(int fd, const std::function<bool(std::string*)>& load) {
+  // The child says everything through the pipe: the host's standard error gets nothing, not
+  // even a sanitizer's report of the crash that the parent reports in its own words.
+  const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
   childPipe = fd;
   childLoading = true;
   std::atexit(leaveAtExit);
