@@ -1,9 +1,11 @@
 #include "spool_source.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -26,12 +28,24 @@ LhsAudioInStatus SpoolSource::open(const std::string& directory) {
   return LHS_AUDIOIN_OK;
 }
 
+namespace {
+
+// What a file is now, to notice that another has taken its name.
+std::string identity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
+         std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
 bool SpoolSource::isTemporaryName(const std::string& name) {
   return name.empty() || name.front() == '.' ||
          (name.size() >= 4 && name.compare(name.size() - 4, 4, ".tmp") == 0);
 }
 
-LhsAudioInStatus SpoolSource::nextFile(std::optional<std::string>& path) const {
+LhsAudioInStatus SpoolSource::nextFile(std::optional<std::string>& path) {
   path.reset();
   std::error_code error;
   std::filesystem::directory_iterator it(directory_, error);
@@ -44,6 +58,11 @@ LhsAudioInStatus SpoolSource::nextFile(std::optional<std::string>& path) const {
     const std::string name = it->path().filename().string();
     std::error_code typeError;
     if (isTemporaryName(name) || !it->is_regular_file(typeError)) continue;
+    const auto skipped = skipped_.find(name);
+    if (skipped != skipped_.end()) {
+      if (skipped->second == identity(it->path().string())) continue;
+      skipped_.erase(skipped);
+    }
     if (!first || name < *first) first = name;
   }
   if (error) {
@@ -67,6 +86,11 @@ LhsAudioInStatus SpoolSource::finishCurrent() {
   return LHS_AUDIOIN_OK;
 }
 
+void SpoolSource::skip(const std::string& path, const std::string& reason) {
+  skipped_[std::filesystem::path(path).filename().string()] = identity(path);
+  std::fprintf(stderr, "kivAudioIn: skipped in the spool: %s\n", reason.c_str());
+}
+
 LhsAudioInStatus SpoolSource::produce(std::int16_t* samples, std::uint32_t count) {
   const std::uint64_t gap = rate();  // one second
   std::uint32_t filled = 0;
@@ -88,11 +112,10 @@ LhsAudioInStatus SpoolSource::produce(std::int16_t* samples, std::uint32_t count
       if (path) {
         auto reader = std::make_unique<AudioFileReader>();
         if (reader->open(*path, rate()) != LHS_AUDIOIN_OK) {
-          // A file that cannot be read would stop the spool for good: it goes, and the
-          // failure says so.
-          std::error_code ignored;
-          std::filesystem::remove(*path, ignored);
-          return fail(LHS_AUDIOIN_E_FILE, reader->error() + " (removed from the spool)");
+          // Not the spool's to delete, and no reason to stop: the next file plays.
+          skip(*path, reader->error());
+          looked = false;
+          continue;
         }
         current_ = std::move(reader);
         looked = false;

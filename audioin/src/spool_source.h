@@ -2,6 +2,7 @@
 #define KIV_AUDIOIN_SPOOL_SOURCE_H
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,9 @@ namespace kiv::audioin {
 // A directory into which others drop audio files: each file is played in name order once at
 // least a second of silence has gone before it, and removed when its last sample is out.
 // Names that begin with "." or end in ".tmp" are files still being written, and never
-// touched; a writer renames its file into place when it is complete.
+// touched; a writer renames its file into place when it is complete. A file that is not
+// audio is left where it is and skipped (one line on standard error says so) until it is
+// replaced; the spool goes on with the next.
 class SpoolSource : public PacedSource {
  public:
   SpoolSource(std::uint32_t rate, double speed) : PacedSource(rate, speed) {}
@@ -31,12 +34,16 @@ class SpoolSource : public PacedSource {
  private:
   // The complete file that comes first in name order, if any; a failure when the
   // directory can no longer be read.
-  LhsAudioInStatus nextFile(std::optional<std::string>& path) const;
+  LhsAudioInStatus nextFile(std::optional<std::string>& path);
   LhsAudioInStatus finishCurrent();
+  void skip(const std::string& path, const std::string& reason);
 
   std::string directory_;
   std::unique_ptr<AudioFileReader> current_;
   std::uint64_t silence_ = 0;  // samples of silence since the last file (or the start)
+  // Files that could not be read, by name, with what they were then (size and time): a file
+  // put in their place is tried again.
+  std::map<std::string, std::string> skipped_;
 };
 
 }  // namespace kiv::audioin

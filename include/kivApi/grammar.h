@@ -25,9 +25,11 @@ KIVAPI_EXPORT bool KivCreateBNFFile(char** words, int count);
 
 // Registers the grammar file of name (a character's name or "wordList") in the voice
 // recognition controller's language map, creating the controller when there is none yet.
-// The entry takes effect at the controller's next initialisation. Nothing is registered
-// while the engine's acoustic data file is missing, when the map is full, for a name that is
-// not one path component or whose path would be too long; the result is true all the same.
+// The entry takes effect at the controller's next initialisation. A name registered already
+// (a character loaded again, whose grammar file was rewritten) keeps its one entry. Nothing
+// is registered while the engine's acoustic data file is missing, when the map is full, for a
+// name that is not one path component or whose path would be too long; the result is true
+// all the same.
 KIVAPI_EXPORT bool KivCreateLanguageMap(char* name);
 
 #endif

@@ -103,12 +103,18 @@ class KIVAPI_EXPORT KivVoiceRecognition {
 KIVAPI_EXPORT KivVoiceRecognition* KivGetVoiceRecognition();
 
 // The engine: brought up, queried and taken down.
+// True when the session is ready: instance, grammars and recogniser chain; false (with the
+// reason written) when any of them could not be made, which then leaves no instance behind.
 KIVAPI_EXPORT bool KivInitializeVoiceRecognition();
+// Takes the engine down and destroys the controller; the grammars registered so far (the
+// loaded characters', the word list's) are kept for the next controller, so a later
+// KivInitializeVoiceRecognition hears the loaded characters again.
 KIVAPI_EXPORT bool KivUnInitializeVoiceRecognition();
 KIVAPI_EXPORT bool KivIsVoiceRecognitionInitialized();
 KIVAPI_EXPORT void KivStartVoiceRecognitionEngine();
 // Closes the recogniser chain; the loop must have been stopped first.
 KIVAPI_EXPORT void KivStopVoiceRecognition();
+// As KivUnInitializeVoiceRecognition, once the loop has ended.
 KIVAPI_EXPORT void KivDestroyVoiceRecognitionEngine();
 
 // The recognizer thread.
@@ -120,7 +126,10 @@ KIVAPI_EXPORT void KivStopVoiceRecognitionThread();
 KIVAPI_EXPORT void KivSetVoiceRecognitionListeningMode(bool on);
 KIVAPI_EXPORT bool KivIsVoiceRecognitionListening();
 KIVAPI_EXPORT void KivSetVoiceRecognitionListening(bool on);
-// The input energy, 0 at the bottom of the engine's range and 1 at its top.
+// The input energy, 0 at the bottom of the engine's range and 1 at its top; 0 while no
+// recogniser chain is up. Unlike the rest of the interface, which belongs to the host's
+// thread, this may be called from any thread at any time (a level meter on a UI thread),
+// even while the host's thread initialises or takes down the engine.
 KIVAPI_EXPORT float KivGetVoiceEnergyLevel();
 
 // Tuning settings on the host's scales. With `apply` the value reaches the engine at once
@@ -128,7 +137,8 @@ KIVAPI_EXPORT float KivGetVoiceEnergyLevel();
 KIVAPI_EXPORT void KivSetTrailingSilence(int milliseconds, bool apply);
 KIVAPI_EXPORT void KivSetSensitivity(int value, bool apply);
 KIVAPI_EXPORT void KivSetAccuracy(int value, bool apply);
-// x from 0 to 100; stored as (100 - x) * 90 - 7200 engine energy units.
+// x from 0 to 100; stored as (100 - x) * 90 - 7200 engine energy units. A value below 0
+// counts as 0 and one above 100 as 100.
 KIVAPI_EXPORT void KivSetAbsoluteThreshold(int value, bool apply);
 // Never sent to the engine; the flag has no effect.
 KIVAPI_EXPORT void KivSetConfidenceLevel(int value, bool apply);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "asr/adapter.h"
+#include "asr/energy_meter.h"
 #include "asr/result_set.h"
 #include "asr/text16.h"
 
@@ -114,7 +115,5 @@ LhsStatus EventFxGainReq(_ASRUserData* /*userData*/) { return 0; }
 
 double asrGetEnergyLevel(_ASRUserData* userData) {
   if (userData == nullptr) return 0.0;
-  std::int32_t level = 0;
-  if (lhs_asrFxGetEnergyLevel(userData->fx, &level) != 0) return 0.0;
-  return (static_cast<double>(level) + 7200.0) / 9000.0;
+  return kiv::asr::energyLevelOf(userData->fx);
 }

@@ -1,6 +1,7 @@
 // The chain that turns audio into results: audio source -> feature extraction -> jump-back
 // buffer -> recogniser, with the recognition context loaded into the recogniser.
 #include "asr/adapter.h"
+#include "asr/energy_meter.h"
 #include "asr/parameter_lists.h"
 
 namespace {
@@ -10,6 +11,7 @@ bool isOpen(const LhsHandle& handle) { return handle.word0 != 0 || handle.word1 
 // After a take-down that stopped at a failure: closes what is still open, statuses not
 // looked at, so that a failed creation leaves no engine object behind.
 void closeRemainingQuietly(_ASRUserData* userData) {
+  kiv::asr::withdrawEnergySource(userData->fx);
   if (isOpen(userData->recognizer)) lhs_asrRecUnloadContext(userData->recognizer);
   if (isOpen(userData->jumpBackBuffer)) lhs_asrJumpBackBufReleaseConsumer(userData->jumpBackBuffer);
   if (isOpen(userData->fx)) lhs_asrFxReleaseJumpbackConsumer(userData->fx);
@@ -44,13 +46,17 @@ bool buildChain(_ASRUserData* r) {
 
 bool asrCreateRecognizer(_ASRUserData* userData) {
   if (userData == nullptr) return false;
-  if (buildChain(userData)) return true;
+  if (buildChain(userData)) {
+    kiv::asr::publishEnergySource(userData->fx);
+    return true;
+  }
   if (!asrDestroyRecognizer(userData)) closeRemainingQuietly(userData);
   return false;
 }
 
 bool asrDestroyRecognizer(_ASRUserData* r) {
   if (r == nullptr) return false;
+  kiv::asr::withdrawEnergySource(r->fx);
   return asrCheckStatus(u"lhs_asrRecUnloadContext", lhs_asrRecUnloadContext(r->recognizer)) &&
          asrCheckStatus(u"lhs_asrJumpBackBufReleaseConsumer",
                         lhs_asrJumpBackBufReleaseConsumer(r->jumpBackBuffer)) &&

@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "frame/kiv_state.h"
@@ -9,6 +8,7 @@
 #include "kivApi/voice.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "voice/controller_lifetime.h"
 
 // The language map: the grammar files that the engine session compiles, all under the one
 // Spanish language data set of the library.
@@ -29,15 +29,30 @@ char16_t* widenedCopy(const std::string& text) {
   return copy;
 }
 
+// Whether a widened text is the 8-bit text, one code unit a byte.
+bool sameText(const char16_t* wide, const std::string& text) {
+  if (wide == nullptr) return false;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (wide[i] != static_cast<unsigned char>(text[i])) return false;
+  }
+  return wide[i] == u'\0';
+}
+
 }  // namespace
 
 void KivVoiceRecognition::addLanguageMap(char* /*language*/, char* /*acousticDataPath*/, char* name) {
   if (!kiv::platform::isPathComponent(name, kiv::grammar::kGrammarFileNameLimit)) return;
   if (!kiv::platform::fileExists(kAcousticDataPath)) return;
+  const std::string grammarPath = kiv::grammar::grammarPath(name);
+  // A character loaded again rewrote its grammar file: its entry stands for it already, and
+  // a second one would only fill the map until no new character could be registered.
+  for (int i = 0; i < languageMapCount && i < kKivLanguageMapSize; ++i) {
+    if (sameText(languageMap[i].grammarPath, grammarPath)) return;
+  }
   // The map has a fixed number of entries; more grammars than that are not registered.
   if (languageMapCount < 0 || languageMapCount >= kKivLanguageMapSize) return;
   // A cut path would name another file.
-  const std::string grammarPath = kiv::grammar::grammarPath(name);
   if (grammarPath.size() > kGrammarPathLimit) return;
 
   LanguageMapEntry entry{};
@@ -58,7 +73,7 @@ void KivVoiceRecognition::addLanguageMap(char* /*language*/, char* /*acousticDat
 bool KivCreateLanguageMap(char* name) {
   KivState& state = kiv::state();
   if (state.voiceRecognition == nullptr) {
-    state.voiceRecognition = new (std::nothrow) KivVoiceRecognition();
+    state.voiceRecognition = kiv::voice::newController();
     if (state.voiceRecognition == nullptr) return true;
   }
   state.voiceRecognition->addLanguageMap(nullptr, nullptr, name);

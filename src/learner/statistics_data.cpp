@@ -37,11 +37,16 @@ bool KivLoadStatisticsData(const char* path) {
   if (path == nullptr || path[0] == '\0') return false;
   StatisticsData& data = loaded();
   std::vector<unsigned char> bytes;
-  const bool read = kiv::platform::readWholeFile(path, &bytes);
-  int count = data.statisticsDialogCount;
-  if (read) kiv::learner::readDialogCount(bytes.data(), bytes.size(), &count);
+  // A file that cannot be read or names no count is not loaded, and what was loaded before
+  // goes: its records are not this file's.
+  int count = 0;
+  if (kiv::platform::readWholeFile(path, &bytes))
+    kiv::learner::readDialogCount(bytes.data(), bytes.size(), &count);
+  if (count < 1) {
+    KivFreeStatisticsData();
+    return false;
+  }
   data.statisticsDialogCount = count;
-  if (count < 1) return false;
   // An earlier copy is released: nothing reads it any more.
   data.heldSlots = std::min(count, kiv::learner::countRecordLines(bytes.data(), bytes.size()));
   data.slots.reset(new KivStatsData[static_cast<std::size_t>(data.heldSlots) + 1]());

@@ -75,9 +75,15 @@ bool KivVoiceRecognition::initialize() {
   // into the one context.
   if (!asrInitialize(userData, languageMap[0].acousticDataPath)) return false;
   const int entries = languageMapCount < kKivLanguageMapSize ? languageMapCount : kKivLanguageMapSize;
-  if (!asrCreateGrammarAndContext(userData, entries, languageMap)) return false;
-  setUndoUserData();
-  return asrCreateRecognizer(userData);
+  bool ready = asrCreateGrammarAndContext(userData, entries, languageMap);
+  if (ready) {
+    setUndoUserData();
+    ready = asrCreateRecognizer(userData);
+  }
+  // A session that cannot recognise holds no instance either: KivIsVoiceRecognitionInitialized
+  // then tells the host the truth, and the records stay for the tuning getters.
+  if (!ready) closeSession(userData);
+  return ready;
 }
 
 int KivVoiceRecognition::getLanguageMapCount() { return languageMapCount; }

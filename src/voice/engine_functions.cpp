@@ -1,27 +1,25 @@
 // Bringing the engine session up and taking it down, for the host.
 #include <cstdio>
-#include <new>
 
 #include "asr/adapter.h"
 #include "frame/kiv_state.h"
 #include "kivApi/voice.h"
 #include "platform/log_sink.h"
+#include "voice/controller_lifetime.h"
 #include "voice/recognizer_control.h"
 
+// The result tells whether the session is ready; the reason of a failure is written.
 bool KivInitializeVoiceRecognition() {
   KivState& state = kiv::state();
-  if (state.voiceRecognition == nullptr) state.voiceRecognition = new (std::nothrow) KivVoiceRecognition();
-  if (state.voiceRecognition == nullptr) return true;
-  // Whether it worked is told by KivIsVoiceRecognitionInitialized; the reason is written.
-  state.voiceRecognition->initialize();
+  if (state.voiceRecognition == nullptr) state.voiceRecognition = kiv::voice::newController();
+  if (state.voiceRecognition == nullptr) return false;
+  if (!state.voiceRecognition->initialize()) return false;
   asrCreateLabelList(state.voiceRecognition->getUserData());
   return true;
 }
 
 bool KivUnInitializeVoiceRecognition() {
-  KivState& state = kiv::state();
-  delete state.voiceRecognition;
-  state.voiceRecognition = nullptr;
+  kiv::voice::destroyController();
   return true;
 }
 
@@ -48,6 +46,5 @@ void KivDestroyVoiceRecognitionEngine() {
   KivState& state = kiv::state();
   if (state.voiceRecognition == nullptr) return;
   kiv::voice::stopAndWait(state.voiceRecognition->getUserData());
-  delete state.voiceRecognition;
-  state.voiceRecognition = nullptr;
+  kiv::voice::destroyController();
 }

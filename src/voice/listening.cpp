@@ -1,5 +1,6 @@
 // Listening mode, whether results are accepted, and the input energy.
 #include "asr/adapter.h"
+#include "asr/energy_meter.h"
 #include "frame/kiv_state.h"
 #include "kivApi/voice.h"
 
@@ -26,8 +27,6 @@ void KivSetVoiceRecognitionListening(bool on) {
     controller->getUserData()->listening = on ? 1 : 0;
 }
 
-float KivGetVoiceEnergyLevel() {
-  KivVoiceRecognition* controller = kiv::state().voiceRecognition;
-  if (controller == nullptr) return 0.0f;
-  return static_cast<float>(asrGetEnergyLevel(controller->getUserData()));
-}
+// Read on any thread: through the published chain, never through the controller, which the
+// host's thread may be destroying at this moment.
+float KivGetVoiceEnergyLevel() { return static_cast<float>(kiv::asr::publishedEnergyLevel()); }

@@ -1,5 +1,7 @@
 // The five tuning settings on the host's scales, with commit and undo. Values sent to the
 // engine at once stop a running loop around the call: the engine is never tuned under it.
+#include <algorithm>
+
 #include "asr/adapter.h"
 #include "frame/kiv_state.h"
 #include "kivApi/voice.h"
@@ -51,7 +53,10 @@ void KivSetAccuracy(int value, bool apply) {
 }
 
 void KivSetAbsoluteThreshold(int value, bool apply) {
-  setSetting((100 - value) * 90 - 7200, apply, &KivVoiceRecognition::setAbsoluteThreshold,
+  // The scale runs from 0 to 100; a value beyond it (INT_MIN would overflow the conversion)
+  // stands for its end, which is also the end of the engine's range.
+  const int x = std::clamp(value, 0, 100);
+  setSetting((100 - x) * 90 - 7200, apply, &KivVoiceRecognition::setAbsoluteThreshold,
              &KivVoiceRecognition::getAbsoluteThreshold, asrSetAbsoluteThreshold);
 }
 

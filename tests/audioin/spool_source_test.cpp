@@ -78,25 +78,35 @@ TEST_F(Spool, FileCutOffByClosingStaysAndPlaysWholeAtTheNextOpening) {
   EXPECT_FALSE(exists("cut/long.wav"));
 }
 
-TEST_F(Spool, FileThatCannotBeReadFailsTheReadAndLeavesTheSpool) {
+TEST_F(Spool, AFileThatIsNotAudioIsSkippedWithALineAndLeftInPlace) {
   std::filesystem::remove_all("failing");
   std::filesystem::create_directory("failing");
-  kiv::test::writeFile("failing/bad.wav", "not audio at all");
+  kiv::test::writeFile("failing/a-bad.wav", "not audio at all");
+  writeTone("failing/b-good.wav", kWav, 16000, 1, 0.2, 0.5);
   ::setenv("KIV_AUDIO_IN", "spool:failing", 1);
   ::setenv("KIV_AUDIO_SPEED", "100", 1);
   openAndStart(16000);
   LhsAudioInStatus failure = LHS_AUDIOIN_OK;
-  readSamples(handle_, 16000 * 3, 1600, &failure);
-  ASSERT_EQ(failure, LHS_AUDIOIN_E_FILE);
-  const std::string text = statusText(LHS_AUDIOIN_E_FILE);
-  EXPECT_NE(text.find("bad.wav"), std::string::npos) << text;
-  EXPECT_NE(text.find("removed from the spool"), std::string::npos) << text;
-  EXPECT_FALSE(exists("failing/bad.wav"));
-  // The spool goes on.
-  writeTone("failing/good.wav", kWav, 16000, 1, 0.2, 0.5);
-  const std::vector<std::int16_t> samples = readSamples(handle_, 16000 * 2, 1600, &failure);
+  testing::internal::CaptureStderr();
+  std::vector<std::int16_t> samples = readSamples(handle_, 16000 * 2, 1600, &failure);
+  // Listed again a second later, it is passed over without another line.
+  const std::vector<std::int16_t> more = readSamples(handle_, 16000 * 2, 1600, &failure);
+  const std::string line = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(failure, LHS_AUDIOIN_OK);
   EXPECT_EQ(samples.size(), 32000u);
+  EXPECT_EQ(soundStretches(samples).size(), 1u) << "the next file plays";
+  EXPECT_EQ(soundStretches(more).size(), 0u);
+  EXPECT_NE(line.find("kivAudioIn: skipped in the spool: "), std::string::npos) << line;
+  EXPECT_NE(line.find("a-bad.wav"), std::string::npos) << line;
+  EXPECT_EQ(line.find("kivAudioIn", 1), std::string::npos) << line;
+  EXPECT_TRUE(exists("failing/a-bad.wav"));
+  EXPECT_FALSE(exists("failing/b-good.wav"));
+  // Put right under the same name, it plays.
+  std::filesystem::remove("failing/a-bad.wav");
+  writeTone("failing/a-bad.wav", kWav, 16000, 1, 0.2, 0.5);
+  samples = readSamples(handle_, 16000 * 2, 1600, &failure);
   EXPECT_EQ(soundStretches(samples).size(), 1u);
+  EXPECT_FALSE(exists("failing/a-bad.wav"));
 }
 
 TEST_F(Spool, DirectoryThatIsMissingOrNotWritableCannotBeOpened) {

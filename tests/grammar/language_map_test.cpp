@@ -45,11 +45,19 @@ TEST_F(LanguageMap, GrammarPathsCarryTheirNameByteForByte) {
   EXPECT_EQ(text(controller()->languageMap[0].grammarPath), u".\\Vorlant\\data\\dialogs\\Mar\u00EDa.bnf");
 }
 
-TEST_F(LanguageMap, RegisteringANameTwiceAddsTwoEntries) {
-  char name[] = "wordList";
-  EXPECT_TRUE(KivCreateLanguageMap(name));
-  EXPECT_TRUE(KivCreateLanguageMap(name));
-  EXPECT_EQ(controller()->getLanguageMapCount(), 2);
+TEST_F(LanguageMap, RegisteringANameAgainKeepsItsOneEntryAndRoomForOthers) {
+  // A character reloaded a hundred times and more, then another character.
+  char maria[] = "maria";
+  for (int i = 0; i < 150; ++i) EXPECT_TRUE(KivCreateLanguageMap(maria));
+  char pedro[] = "pedro";
+  EXPECT_TRUE(KivCreateLanguageMap(pedro));
+  ASSERT_EQ(controller()->getLanguageMapCount(), 2);
+  EXPECT_EQ(text(controller()->languageMap[0].grammarPath), u".\\Vorlant\\data\\dialogs\\maria.bnf");
+  EXPECT_EQ(text(controller()->languageMap[1].grammarPath), u".\\Vorlant\\data\\dialogs\\pedro.bnf");
+  // Names are file names: another case is another grammar file.
+  char other[] = "Maria";
+  EXPECT_TRUE(KivCreateLanguageMap(other));
+  EXPECT_EQ(controller()->getLanguageMapCount(), 3);
 }
 
 TEST_F(LanguageMap, NothingIsRegisteredWithoutTheAcousticData) {

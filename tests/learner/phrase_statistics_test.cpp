@@ -208,6 +208,17 @@ TEST_F(PhraseStatisticsTest, TheLoadedCountDecidesHowManyRecordsAreHeld) {
   EXPECT_FALSE(KivLoadStatisticsData(nullptr));
 }
 
+TEST_F(PhraseStatisticsTest, AFileThatGivesNoCountLeavesNothingLoadedFromAnEarlierOne) {
+  writeFile("first.stat", "Dialog Count: 2\n1:a:one:100:200:150:2\n2:b:two:300:400:350:2\n");
+  writeFile("countless.stat", "1:a:other:100:200:150:2\n");
+  for (const char* second : {"missing.stat", "countless.stat"}) {
+    ASSERT_TRUE(KivLoadStatisticsData("first.stat"));
+    EXPECT_FALSE(KivLoadStatisticsData(second)) << second;
+    EXPECT_EQ(KivStatisticsDialogCount(), 0) << second;
+    EXPECT_EQ(KivStatisticsDialog(0), nullptr) << second;
+  }
+}
+
 TEST_F(PhraseStatisticsTest, AHostArrayIsFilledOnlyAsFarAsItReaches) {
   writeFile("three.stat",
             "Dialog Count: 2\n1:a:one:100:200:150:2\n2:b:two:300:400:350:2\n3:c:three:500:600:550:2\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "asr/adapter.h"
@@ -41,7 +42,7 @@ TEST_F(Controller, StartingTheEngineTwiceReportsItOnce) {
 
 TEST(EngineWithoutController, InitializingCreatesTheControllerAndAnEmptyMapFails) {
   CaptureStdout();
-  EXPECT_TRUE(KivInitializeVoiceRecognition());
+  EXPECT_FALSE(KivInitializeVoiceRecognition());
   GetCapturedStdout();
   ASSERT_NE(kiv::state().voiceRecognition, nullptr);
   EXPECT_FALSE(KivIsVoiceRecognitionInitialized());
@@ -53,7 +54,7 @@ TEST(EngineWithoutController, InitializingCreatesTheControllerAndAnEmptyMapFails
 TEST_F(Controller, AMissingAcousticDataFileIsReportedAndCanBeTriedAgain) {
   std::remove(kiv::test::kScriptedAcousticData);
   CaptureStdout();
-  EXPECT_TRUE(KivInitializeVoiceRecognition());
+  EXPECT_FALSE(KivInitializeVoiceRecognition());
   EXPECT_EQ(
       GetCapturedStdout(),
       "Error(_ReadFileToMem): Invalid file handle\nError(asrInitialize): Could not read acoustic data.\n");
@@ -63,6 +64,87 @@ TEST_F(Controller, AMissingAcousticDataFileIsReportedAndCanBeTriedAgain) {
   EXPECT_TRUE(controller_->initialize());
   GetCapturedStdout();
   EXPECT_TRUE(KivIsVoiceRecognitionInitialized());
+}
+
+TEST_F(Controller, ASessionThatCannotRecogniseIsReportedAsFailedAndLeavesNoInstance) {
+  struct Case {
+    const char* name;
+    std::string acousticData;  // the descriptor's bytes
+    const char* failingCall;   // or an engine call made to fail
+    const char* line;
+  };
+  const Case cases[] = {
+      {"empty descriptor", "", nullptr, "the descriptor is empty"},
+      {"binary descriptor",
+       std::string("\x7f"
+                   "ELF\x02\x01\x00\x00",
+                   8),
+       nullptr, "Error(lhs_Initialize): '"},
+      {"missing model", "backend = pocketsphinx\nmodel = /nowhere/model\n", nullptr,
+       "model directory '/nowhere/model' does not exist"},
+      {"recogniser not made", "", "lhs_asrCreateRec", "Error(lhs_asrCreateRec): '"},
+      {"no context", "", "lhs_asrCreateCtxFromGrammarHandles",
+       "Error(lhs_asrCreateCtxFromGrammarHandles): '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.failingCall != nullptr) {
+      kiv::test::writeScriptedAcousticData();
+      kivEngineScriptReset();
+      kivEngineScriptFailCall(c.failingCall, 0, LHS_E_MODEL);
+    } else {
+      kiv::test::writeFile(kiv::test::kScriptedAcousticData, c.acousticData);
+    }
+    CaptureStdout();
+    EXPECT_FALSE(KivInitializeVoiceRecognition());
+    EXPECT_THAT(GetCapturedStdout(), HasSubstr(c.line));
+    EXPECT_FALSE(KivIsVoiceRecognitionInitialized());
+    kivEngineScriptReset();
+  }
+  // Mended, the same controller comes up.
+  kiv::test::writeScriptedAcousticData();
+  CaptureStdout();
+  EXPECT_TRUE(KivInitializeVoiceRecognition());
+  GetCapturedStdout();
+  EXPECT_TRUE(KivIsVoiceRecognitionInitialized());
+}
+
+TEST_F(Controller, ADamagedSpeechModelFailsTheSessionAndTheProcessGoesOn) {
+  const std::filesystem::path model = "/usr/share/pocketsphinx/model/en-us/en-us";
+  if (!std::filesystem::exists(model / "mdef"))
+    GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+  // The packaged model with an empty mdef, which PocketSphinx answers with exit().
+  std::filesystem::create_directories("damaged");
+  for (const auto& entry : std::filesystem::directory_iterator(model)) {
+    if (entry.path().filename() != "mdef")
+      std::filesystem::create_symlink(entry.path(), "damaged" / entry.path().filename());
+  }
+  kiv::test::writeFile("damaged/mdef", "");
+  kiv::test::writeFile(
+      kiv::test::kScriptedAcousticData,
+      "backend = pocketsphinx\nmodel = " + std::filesystem::absolute("damaged").string() + "\n");
+  CaptureStdout();
+  EXPECT_FALSE(KivInitializeVoiceRecognition());
+  EXPECT_THAT(GetCapturedStdout(), HasSubstr("cannot be used: loading it ended in a fatal error"));
+  EXPECT_FALSE(KivIsVoiceRecognitionInitialized());
+}
+
+TEST_F(Controller, TheRegisteredGrammarsOutliveTakingTheEngineDown) {
+  bringUp();
+  const std::vector<void (*)()> takeDowns = {[] { KivUnInitializeVoiceRecognition(); },
+                                             [] { KivDestroyVoiceRecognitionEngine(); }};
+  for (const auto takeDown : takeDowns) {
+    takeDown();
+    ASSERT_EQ(kiv::state().voiceRecognition, nullptr);
+    CaptureStdout();
+    EXPECT_TRUE(KivInitializeVoiceRecognition());
+    GetCapturedStdout();
+    controller_ = kiv::state().voiceRecognition;
+    ASSERT_NE(controller_, nullptr);
+    EXPECT_EQ(controller_->getLanguageMapCount(), 1);
+    EXPECT_EQ(record()->grammarCount, 1);
+    EXPECT_EQ(record()->labelCount, 2) << "the loaded character is heard again";
+  }
 }
 
 TEST_F(Controller, AGrammarThatCannotBeReadOrCompiledFailsTheSession) {

@@ -2,7 +2,9 @@
 // waited for before its record goes or a new loop starts.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "asr/adapter.h"
 #include "voice/controller_fixture.h"
@@ -112,6 +114,35 @@ TEST_F(Controller, EnergyLevelComesFromTheEngine) {
   EXPECT_EQ(KivGetVoiceEnergyLevel(), static_cast<float>(asrGetEnergyLevel(record())));
   kivEngineScriptSetEnergyLevel(0);
   EXPECT_FLOAT_EQ(KivGetVoiceEnergyLevel(), 0.8f);
+}
+
+// A meter on another thread reads the level while the host's thread brings the engine up and
+// takes it down again and again: it never touches what is being released (the sanitizer
+// builds see it), and reads 0 while no chain is up.
+TEST_F(Controller, TheEnergyLevelMayBeReadFromAnotherThreadAcrossReinitialisation) {
+  kivEngineScriptSetEnergyLevel(-2700);  // 0.5
+  std::atomic<bool> stop{false};
+  std::atomic<int> outside{0};
+  std::thread meter([&] {
+    while (!stop.load()) {
+      const float level = KivGetVoiceEnergyLevel();
+      if (level != 0.0f && level != 0.5f) outside.fetch_add(1);
+    }
+  });
+  for (int round = 0; round < 200; ++round) {
+    CaptureStdout();
+    KivInitializeVoiceRecognition();
+    GetCapturedStdout();
+    KivUnInitializeVoiceRecognition();
+  }
+  stop = true;
+  meter.join();
+  EXPECT_EQ(outside.load(), 0);
+  EXPECT_EQ(KivGetVoiceEnergyLevel(), 0.0f);
+  CaptureStdout();
+  ASSERT_TRUE(KivInitializeVoiceRecognition());
+  GetCapturedStdout();
+  EXPECT_FLOAT_EQ(KivGetVoiceEnergyLevel(), 0.5f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // or at the commit, and undone.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,24 @@ TEST_F(Controller, SettersConvertFromTheHostsScale) {
   EXPECT_EQ(KivGetConfidenceLevel(), 4200);
   // Nothing was applied, and the confidence level never reaches the engine.
   EXPECT_EQ(kivEngineScriptParamListCount(), 0u);
+}
+
+TEST_F(Controller, AnAbsoluteThresholdBeyondTheScaleStandsForItsEnd) {
+  bringUp();
+  const struct {
+    int value;
+    int stored;
+    int read;
+  } cases[] = {{INT_MIN, 1800, 100}, {-5, 1800, 100}, {0, 1800, 100},
+               {100, -7200, 0},      {101, -7200, 0}, {INT_MAX, -7200, 0}};
+  for (const auto& c : cases) {
+    KivSetAbsoluteThreshold(c.value, false);
+    EXPECT_EQ(record()->absoluteThreshold, c.stored) << c.value;
+    EXPECT_EQ(KivGetAbsoluteThreshold(), c.read) << c.value;
+  }
+  // Within the engine's range, so an applied value is taken.
+  KivSetAbsoluteThreshold(INT_MIN, true);
+  EXPECT_EQ(sentParameterLists(), (Lists{{"lhs_asrFxSetParamList", {{3, 1800}}}}));
 }
 
 TEST_F(Controller, ApplyingAValueSendsItAtOnceAroundARunningLoop) {
