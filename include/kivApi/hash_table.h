@@ -11,8 +11,10 @@
 // they hold and destroy them through the items' virtual destructor.
 //
 // Keys: a text key is its first 63 bytes (a longer text is cut, for adding and finding
-// alike). Two keys with the same hash are the same key when adding: texts that differ only
-// in letter case, and a number equal to a text's hash, replace or refuse each other.
+// alike). Two texts are the same key when they are equal, byte for byte in a case-sensitive
+// table and up to the case of A to Z in the other; texts that merely hash alike are two keys.
+// Numbers are compared with the hashes of the items alone: a number equal to an item's
+// hash is that item's key.
 
 // One entry of a table. Classes derived from it carry what the entry stands for.
 class KIVAPI_EXPORT KivHashTableItem {
@@ -103,6 +105,8 @@ class KIVAPI_EXPORT KivHashTable {
  private:
   static unsigned int _Hash(const char* key);
   bool _Add(KivHashTableItem* item, bool replace);
+  bool _Add(KivHashTableItem* item, bool replace, const char* key);
+  void _Append(KivHashTableItem* item);
   bool _KeyCompare(const KivHashTableItem* item, unsigned int hash, const char* key) const;
   bool _Remove(const char* key, unsigned int hash, bool deleteItem);
   void _Enlarge();

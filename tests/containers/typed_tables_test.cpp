@@ -101,7 +101,7 @@ TYPED_TEST(TypedTable, AddsFindsAndIteratesRecordsInOrder) {
 TYPED_TEST(TypedTable, RefusedAddLeavesTableAndRecordAlone) {
   typename TypeParam::Table table;
   ASSERT_TRUE(table.Add("clave", &this->records[0], false));
-  EXPECT_FALSE(table.Add("CLAVE", &this->records[1], false));
+  EXPECT_FALSE(table.Add("clave", &this->records[1], false));
   EXPECT_FALSE(table.Add(nullptr, &this->records[1], false));
   EXPECT_EQ(table.Count(), 1);
   EXPECT_EQ(table.Lookup("clave"), &this->records[0]);
