@@ -33,6 +33,10 @@ void KivLoadProfiles() {
 bool KivSaveProfiles(const char* name, const char* sex, const char* gameName, const char* gameNameTranslation,
                      const char* gameNamePhonetic) {
   if (!isProfileName(name)) return false;
+  // What would not load back as itself is refused, and so is a second learner of a name
+  // that differs from an existing one only in case (one directory where names fold case).
+  if (!kiv::learner::profileLoadsBack(name, sex, gameName, gameNameTranslation, gameNamePhonetic)) return false;
+  if (kiv::learner::profileNameTaken(name)) return false;
   kiv::learner::createProfilesDirectory();
   const std::string directory = std::string(kProfilesDirectory) + name;
   // An existing profile is never overwritten.

@@ -90,7 +90,9 @@ bool isDirectory(const char* path) {
 
 bool fileAttributes(const char* path, FileAttributes* attributes) {
   if (path == nullptr || attributes == nullptr) return false;
-  const std::string native = nativePath(path);
+  std::string native = nativePath(path);
+  // "dir/" would name what a link at dir points to.
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
   struct stat st {};
   if (::lstat(native.c_str(), &st) != 0) return false;
   attributes->symbolicLink = S_ISLNK(st.st_mode);
