@@ -48,8 +48,9 @@ class KIVAPI_EXPORT KivHashTableItem {
 
 class KIVAPI_EXPORT KivHashTable {
  public:
-  // size 0 (or less) means 10007 buckets; any other size is used as given. The table grows
-  // on the add that finds more than two items per bucket.
+  // size 0 (or less) means 10007 buckets; any other size is used as given. The bucket array
+  // is made on the first add, so an empty table is small. The table grows on the add that
+  // finds more than two items per bucket.
   explicit KivHashTable(int size = 0, bool caseSensitive = true);
   virtual ~KivHashTable();
 
@@ -107,6 +108,7 @@ class KIVAPI_EXPORT KivHashTable {
   bool _Add(KivHashTableItem* item, bool replace);
   bool _Add(KivHashTableItem* item, bool replace, const char* key);
   void _Append(KivHashTableItem* item);
+  bool _Reserve();
   bool _KeyCompare(const KivHashTableItem* item, unsigned int hash, const char* key) const;
   bool _Remove(const char* key, unsigned int hash, bool deleteItem);
   void _Enlarge();

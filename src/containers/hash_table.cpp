@@ -146,13 +146,21 @@ KivHashTable::KivHashTable(int size, bool caseSensitiveKeys)
       bucketReciprocal(0) {
   head.next = &head;
   head.prev = &head;
+  bucketReciprocal = reciprocalOf(bucketCount);
+}
+
+// The bucket array is made on the first add: a table that stays empty (a profile's module
+// table, a character's unused tables) costs no 80 KB of null pointers.
+bool KivHashTable::_Reserve() {
+  if (buckets != nullptr) return true;
   buckets = allocateBuckets(bucketCount);
   if (buckets == nullptr) {
     // Out of memory for a large table: the smallest one still works, only slower.
     bucketCount = kGrowthBucketCounts[0];
+    bucketReciprocal = reciprocalOf(bucketCount);
     buckets = allocateBuckets(bucketCount);
   }
-  bucketReciprocal = reciprocalOf(bucketCount);
+  return buckets != nullptr;
 }
 
 KivHashTable::~KivHashTable() {
@@ -180,7 +188,7 @@ bool KivHashTable::_KeyCompare(const KivHashTableItem* item, unsigned int hash, 
 // ---- adding ----
 
 bool KivHashTable::Add(const char* key, KivHashTableItem* item, bool replace) {
-  if (key == nullptr || item == nullptr || buckets == nullptr) return false;
+  if (key == nullptr || item == nullptr || !_Reserve()) return false;
   const HashedText text = hashText(key);
   std::memmove(item->key, key, static_cast<std::size_t>(text.length));  // key may be item->key itself
   item->key[text.length] = '\0';
@@ -189,7 +197,7 @@ bool KivHashTable::Add(const char* key, KivHashTableItem* item, bool replace) {
 }
 
 bool KivHashTable::Add(unsigned int key, KivHashTableItem* item, bool replace) {
-  if (item == nullptr || buckets == nullptr) return false;
+  if (item == nullptr || !_Reserve()) return false;
   item->hashKey = key;
   return _Add(item, replace);
 }
@@ -249,6 +257,12 @@ void KivHashTable::_Enlarge() {
 // Moves every item to the front of its chain in a new bucket array; the order list is
 // untouched. When the new array cannot be had the table keeps its old one.
 void KivHashTable::_SetBucketCount(int newCount) {
+  if (buckets == nullptr) {
+    // Nothing to move: the array is made at this size when it is first needed.
+    bucketCount = newCount;
+    bucketReciprocal = reciprocalOf(newCount);
+    return;
+  }
   KivHashTableItem** fresh = allocateBuckets(newCount);
   if (fresh == nullptr) return;
   KivHashTableItem** old = buckets;
@@ -432,6 +446,10 @@ void KivHashTable::_CopyFrom(const KivHashTable& source, CloneItem clone) {
     // The source holds no key twice: each copy goes to the end of its chain and the order.
     KivHashTableItem* copy = clone(*item);
     if (copy == nullptr) continue;
+    if (!_Reserve()) {
+      delete copy;
+      return;
+    }
     if (static_cast<long long>(count) > 2LL * bucketCount) _Enlarge();
     KivHashTableItem** link = &buckets[_Bucket(copy->hashKey)];
     while (*link != nullptr) link = &(*link)->chainNext;

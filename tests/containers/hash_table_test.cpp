@@ -70,6 +70,14 @@ TEST(HashTable, StartsEmptyWithTenThousandAndSevenBuckets) {
   EXPECT_EQ(table.Lookup("anything"), nullptr);
   EXPECT_EQ(table.Lookup(0u), nullptr);
   EXPECT_TRUE(keysOf(table).empty()) << "an empty table gives an array of no entries";
+  // A table never added to has made no bucket array yet; everything still answers.
+  EXPECT_FALSE(table.Remove("anything", true));
+  EXPECT_FALSE(table.Remove(0u, true));
+  table.Reset();
+  auto* item = new CountedItem;
+  ASSERT_TRUE(table.Add("uno", item, false));
+  EXPECT_EQ(table.Lookup("uno"), item);
+  EXPECT_EQ(table.BucketCount(), 10007);
 }
 
 TEST(HashTable, GivenSizeIsUsedAsItIsAndANonPositiveOneMeansTheDefault) {

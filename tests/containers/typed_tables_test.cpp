@@ -161,6 +161,16 @@ TYPED_TEST(TypedTable, CopiesAreDeepAndIndependent) {
   const typename TypeParam::Table& same = copy;
   copy = same;
   EXPECT_EQ(copy.Count(), 4) << "assigning a table to itself keeps it";
+
+  // Copies of a table that was never added to.
+  const typename TypeParam::Table empty;
+  typename TypeParam::Table fromEmpty(empty);
+  assigned = empty;
+  EXPECT_EQ(assigned.Count(), 0);
+  ASSERT_TRUE(fromEmpty.Add("uno", &this->records[0], false));
+  ASSERT_TRUE(assigned.Add("uno", &this->records[1], false));
+  EXPECT_EQ(fromEmpty.Lookup("uno"), &this->records[0]);
+  EXPECT_EQ(assigned.Lookup("uno"), &this->records[1]);
 }
 
 TYPED_TEST(TypedTable, PointerItemCopiesCarryTheRecord) {
