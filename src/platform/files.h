@@ -64,6 +64,9 @@ enum class ReadResult {
 ReadResult readRegularFile(const char* path, std::vector<unsigned char>* contents,
                            std::size_t maxSize = kMaxWholeFileSize);
 
+// What readRegularFile would find at the path, asked without reading the file.
+ReadResult regularFileState(const char* path, std::size_t maxSize = kMaxWholeFileSize);
+
 // The same, true only for Read.
 bool readWholeFile(const char* path, std::vector<unsigned char>* contents);
 

@@ -324,6 +324,16 @@ ReadResult readRegularFile(const char* path, std::vector<unsigned char>* content
   return result;
 }
 
+ReadResult regularFileState(const char* path, std::size_t maxSize) {
+  if (path == nullptr) return ReadResult::Missing;
+  const int fd = openRegular(nativePath(path), O_RDONLY);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+  struct stat st {};
+  const bool fits = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= maxSize;
+  ::close(fd);
+  return fits ? ReadResult::Read : ReadResult::Unreadable;
+}
+
 bool readWholeFile(const char* path, std::vector<unsigned char>* contents) {
   return readRegularFile(path, contents) == ReadResult::Read;
 }

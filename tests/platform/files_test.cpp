@@ -96,6 +96,7 @@ TEST(Files, OnlyRegularFilesAreOpened) {
       if (stream != nullptr) std::fclose(stream);
     }
     std::vector<unsigned char> contents{1, 2, 3};
+    EXPECT_EQ(regularFileState(c.path), c.read) << c.path;
     EXPECT_EQ(readRegularFile(c.path, &contents), c.read) << c.path;
     EXPECT_EQ(readWholeFile(c.path, &contents), c.read == ReadResult::Read) << c.path;
     if (c.read != ReadResult::Read) {
@@ -109,6 +110,7 @@ TEST(Files, AFileLargerThanTheLimitIsNotRead) {
   writeFile("big.bin", std::string(1000, 'x'));
   std::vector<unsigned char> contents;
   EXPECT_EQ(readRegularFile("big.bin", &contents, 999), ReadResult::Unreadable);
+  EXPECT_EQ(regularFileState("big.bin", 999), ReadResult::Unreadable);
   EXPECT_TRUE(contents.empty());
   EXPECT_EQ(readRegularFile("big.bin", &contents, 1000), ReadResult::Read);
   EXPECT_EQ(contents.size(), 1000u);
