@@ -107,6 +107,8 @@ std::string formatWordStatistics(const KivWordTable& words, char* const* keys, i
   // Words of the earlier file that this list does not hold keep their records, once each.
   std::unordered_set<std::string> kept;
   forEachRecord(oldBytes, oldSize, [&](const WordRecord& old, int) {
+    // No list can hold a word longer than a key; such a text is no word's record.
+    if (old.text.size() >= KivHashTableItem::kKeySize) return;
     if (words.Lookup(old.text.c_str()) != nullptr || !kept.insert(old.text).second) return;
     appendRecord(records, ++written, old);
     if (old.attempts > 0) ++attempted;
