@@ -70,11 +70,12 @@ void roundTrip(const std::uint8_t* data, std::size_t size) {
     const KivPhrase& a = written.phrases[i];
     const KivPhrase& b = read.phrases[i];
     const char* text = a.get() != nullptr ? a.get() : "";
-    if (std::strlen(text) == 3 && (text[0] | 0x20) == 'e' && (text[1] | 0x20) == 'n' && (text[2] | 0x20) == 'd')
+    if (std::strlen(text) == 3 && (text[0] | 0x20) == 'e' && (text[1] | 0x20) == 'n' &&
+        (text[2] | 0x20) == 'd')
       continue;  // "end" is no record
     const int average = a.getAttempts() > 0 ? a.getScore(2) / a.getAttempts() : 0;
-    if (b.getScore(0) != a.getScore(0) || b.getScore(1) != a.getScore(1) || b.getAttempts() != a.getAttempts() ||
-        b.getScore(2) != average * a.getAttempts())
+    if (b.getScore(0) != a.getScore(0) || b.getScore(1) != a.getScore(1) ||
+        b.getAttempts() != a.getAttempts() || b.getScore(2) != average * a.getAttempts())
       __builtin_trap();
     // The record's text is the phrase's, cut to the line and with line ends as blanks.
     const char* back = slots[slot++].dialog;

@@ -1,8 +1,8 @@
 // Any bytes as a profile's "profile.dat"; and split at zero bytes into the five texts of a
 // new profile: a profile that saving accepts reads back as itself.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -37,13 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!kiv::learner::profileLoadsBack(name, texts[1].c_str(), texts[2].c_str(), texts[3].c_str(),
                                       texts[4].c_str()))
     return 0;
-  const std::string file =
-      kiv::learner::formatProfileFile(name, texts[1].c_str(), texts[2].c_str(), texts[3].c_str(), texts[4].c_str());
+  const std::string file = kiv::learner::formatProfileFile(name, texts[1].c_str(), texts[2].c_str(),
+                                                           texts[3].c_str(), texts[4].c_str());
   static KivProfile back;
   back.setName(nullptr);
   const bool readBack =
       kiv::learner::readProfileFile(reinterpret_cast<const unsigned char*>(file.data()), file.size(), &back);
-  const auto same = [](const char* value, const std::string& text) { return value != nullptr && text == value; };
+  const auto same = [](const char* value, const std::string& text) {
+    return value != nullptr && text == value;
+  };
   if (!readBack || !same(back.getName(), texts[0]) || !same(back.getGameName(), texts[2]) ||
       !same(back.getTranslatedName(), texts[3]) || !same(back.getPhoneticName(), texts[4]))
     __builtin_trap();

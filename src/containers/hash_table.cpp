@@ -143,10 +143,9 @@ KivHashTable::KivHashTable(int size, bool caseSensitiveKeys)
       bucketCount(size > 0 ? size : kDefaultBucketCount),
       count(0),
       caseSensitive(caseSensitiveKeys),
-      bucketReciprocal(0) {
+      bucketReciprocal(reciprocalOf(bucketCount)) {
   head.next = &head;
   head.prev = &head;
-  bucketReciprocal = reciprocalOf(bucketCount);
 }
 
 // The bucket array is made on the first add: a table that stays empty (a profile's module
@@ -213,7 +212,8 @@ bool KivHashTable::_Add(KivHashTableItem* item, bool replace, const char* key) {
   KivHashTableItem** link = &buckets[_Bucket(item->hashKey)];
   while (*link != nullptr) {
     KivHashTableItem* old = *link;
-    if (old->hashKey == item->hashKey && (key == nullptr || old == item || _KeyCompare(old, item->hashKey, key))) {
+    if (old->hashKey == item->hashKey &&
+        (key == nullptr || old == item || _KeyCompare(old, item->hashKey, key))) {
       if (!replace) return false;
       if (old == item) return true;  // the item is there already
       item->chainNext = old->chainNext;

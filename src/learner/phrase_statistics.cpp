@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,8 @@ int slotsTheFileCanFill(const std::vector<unsigned char>& bytes, KivCharacter* c
   if (!readDialogCount(bytes.data(), bytes.size(), &slots) || slots <= 0) return 0;
   slots = std::min(slots, readPhraseStatistics(bytes.data(), bytes.size(), nullptr, nullptr, 0).records);
   if (character != nullptr) {
-    slots = std::min(slots, character->getPlayerInitiatorHash()->Count() + character->getPlayerHash()->Count());
+    slots =
+        std::min(slots, character->getPlayerInitiatorHash()->Count() + character->getPlayerHash()->Count());
   }
   return slots;
 }

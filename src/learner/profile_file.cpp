@@ -82,8 +82,8 @@ bool lineFits(const char* key, const char* value, bool name) {
 
 }  // namespace
 
-bool profileLoadsBack(const char* name, const char* sex, const char* gameName, const char* gameNameTranslation,
-                      const char* gameNamePhonetic) {
+bool profileLoadsBack(const char* name, const char* sex, const char* gameName,
+                      const char* gameNameTranslation, const char* gameNamePhonetic) {
   return lineFits("Name: ", name, true) && lineFits("Game Name: ", gameName, true) &&
          lineFits("Game Name Translation: ", gameNameTranslation, true) &&
          lineFits("Game Name Phonetic: ", gameNamePhonetic, true) && lineFits("Sex: ", sex, false);

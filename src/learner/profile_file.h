@@ -20,8 +20,8 @@ bool readProfileFile(const unsigned char* data, std::size_t size, KivProfile* pr
 // within the reader's limit and without a line end of its own, and no name (profile, game
 // name, translation, phonetic spelling) beginning or ending with a blank, which the reader
 // trims. A null text counts as empty.
-bool profileLoadsBack(const char* name, const char* sex, const char* gameName, const char* gameNameTranslation,
-                      const char* gameNamePhonetic);
+bool profileLoadsBack(const char* name, const char* sex, const char* gameName,
+                      const char* gameNameTranslation, const char* gameNamePhonetic);
 
 // The six lines of a new profile's file. A null text is written empty, and each value ends
 // at its first line end, so that no value can add a line of its own.

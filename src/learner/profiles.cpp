@@ -29,7 +29,7 @@ void loadProfiles() {
     // component could lead its statistics out of the profile tree and is not loaded.
     if (named && isProfileName(profile->getName()) && table.Lookup(profile->getName()) == nullptr &&
         table.Add(profile->getName(), profile.get(), true)) {
-      profile.release();  // the table's now, for as long as the library is loaded
+      (void)profile.release();  // the table's now, for as long as the library is loaded
     }
   }
 }
@@ -38,7 +38,8 @@ bool saveProfile(const char* name, const char* sex, const char* gameName, const 
                  const char* gameNamePhonetic) {
   // What would not load back as itself is refused, and so is a second learner of a name
   // that differs from an existing one only in case (one directory where names fold case).
-  if (!kiv::learner::profileLoadsBack(name, sex, gameName, gameNameTranslation, gameNamePhonetic)) return false;
+  if (!kiv::learner::profileLoadsBack(name, sex, gameName, gameNameTranslation, gameNamePhonetic))
+    return false;
   if (kiv::learner::profileNameTaken(name)) return false;
   kiv::learner::createProfilesDirectory();
   const std::string directory = std::string(kProfilesDirectory) + name;

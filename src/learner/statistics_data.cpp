@@ -42,7 +42,8 @@ bool loadStatisticsData(const char* path) {
   const bool read = kiv::platform::readWholeFile(path, &bytes);
   int count = data.statisticsDialogCount;
   if (read && kiv::learner::readDialogCount(bytes.data(), bytes.size(), &count)) {
-    count = std::min(count, kiv::learner::readPhraseStatistics(bytes.data(), bytes.size(), nullptr, nullptr, 0).records);
+    count = std::min(
+        count, kiv::learner::readPhraseStatistics(bytes.data(), bytes.size(), nullptr, nullptr, 0).records);
   }
   data.statisticsDialogCount = count;
   if (count < 1) return false;

@@ -34,8 +34,8 @@ void saveWordStatistics() {
     return;
   }
   // wordKeys holds as many texts as the word list had words when it was taken.
-  const std::string contents = kiv::learner::formatWordStatistics(state.wordTable, state.wordKeys,
-                                                                  state.wordTable.Count(), old.data(), old.size());
+  const std::string contents = kiv::learner::formatWordStatistics(
+      state.wordTable, state.wordKeys, state.wordTable.Count(), old.data(), old.size());
   kiv::platform::replaceFile(path.c_str(), contents.data(), contents.size());
 }
 

@@ -99,7 +99,8 @@ std::string formatWordStatistics(const KivWordTable& words, char* const* keys, i
     if (word == nullptr) continue;
     record.text = firstLine(keys[i]);
     record.high = word->getScore(1);
-    for (int place = 0; place < KivWord::scoreRingSize; ++place) record.previous[place] = word->getPreviousScore(place);
+    for (int place = 0; place < KivWord::scoreRingSize; ++place)
+      record.previous[place] = word->getPreviousScore(place);
     record.attempts = word->getAttempts();
     appendRecord(records, ++written, record);
     if (record.attempts > 0) ++attempted;

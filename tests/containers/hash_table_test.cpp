@@ -142,7 +142,7 @@ TEST(HashTable, TextsThatHashAlikeAreOneKeyOnlyWhenTheTableSaysTheyAreEqual) {
     bool sameKey;
   };
   const Case cases[] = {
-      {"Hola", "hola", true, false}, {"aa", "b@", true, false}, {"aa", "B@", false, false},
+      {"Hola", "hola", true, false}, {"aa", "b@", true, false},   {"aa", "B@", false, false},
       {"Hola", "hola", false, true}, {"Ana", "ANA", false, true},
   };
   for (const Case& c : cases) {

@@ -70,7 +70,10 @@ TEST_F(Recognition, AResultMatchesAnAnswerItBeginsCaseIgnored) {
 TEST_F(Recognition, AnAnswerEqualToTheResultWinsOverOneItOnlyBegins) {
   pedro_.phrase("u5", "No gracias se\xF1or.", "c2");
   pedro_.phrase("u6", "No, gracias.", "c3");
-  pedro_.phrase("c6", "\xBF" "Algo m\xE1s?", "end u5 u6");
+  pedro_.phrase("c6",
+                "\xBF"
+                "Algo m\xE1s?",
+                "end u5 u6");
   const std::pair<const char*, const char*> cases[] = {
       {"No gracias", "pedro-c3"},
       {"no gracias se\xF1or", "pedro-c2"},

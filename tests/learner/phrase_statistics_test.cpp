@@ -299,7 +299,8 @@ TEST_F(PhraseStatisticsTest, AHostArrayIsFilledOnlyAsFarAsItReaches) {
     std::vector<KivStatsData> host(static_cast<std::size_t>(c.filled) + 1);
     std::snprintf(host.back().dialog, sizeof host.back().dialog, "untouched");
     KivProcessCharacterStatsFile(c.path, c.character, host.data());
-    EXPECT_STREQ(host[static_cast<std::size_t>(c.filled) - 1].dialog, c.filled == 4 ? "Hola" : "three") << c.path;
+    EXPECT_STREQ(host[static_cast<std::size_t>(c.filled) - 1].dialog, c.filled == 4 ? "Hola" : "three")
+        << c.path;
     EXPECT_STREQ(host.back().dialog, "untouched") << c.path;
   }
 }

@@ -72,7 +72,8 @@ TEST_F(WordStatisticsTest, RecordsOfWordsNotInTheListAreKept) {
   writeFile(kWordStat,
             "# count:word:high score:prev1:prev2:prev3:prev4:prev5:number of attempts\n\nWord Count: 3\n"
             "1:casa:7000:7000:0:0:0:0:1\n2:hola:10:10:0:0:0:0:1\n3:perro:0:0:0:0:0:0:0\n"
-            "4:casa:1:1:1:1:1:1:1\n5:gato:300\n6:" + std::string(200, 'w') +  // longer than any word
+            "4:casa:1:1:1:1:1:1:1\n5:gato:300\n6:" +
+                std::string(200, 'w') +  // longer than any word
                 ":1:2:3:4:5:6:7\n\nPercent completed: 66\n");
   addWord("hola")->setCurrentScore(50);
   addWord("uno");

@@ -81,10 +81,10 @@ TEST(Files, OnlyRegularFilesAreOpened) {
     ReadResult read;
   };
   const Case cases[] = {
-      {".\\fifo", false, ReadResult::Unreadable},     {"zero.stat", false, ReadResult::Unreadable},
-      {"fifo-link", false, ReadResult::Unreadable},   {"dir", false, ReadResult::Unreadable},
-      {"missing", false, ReadResult::Missing},        {"dir\\missing\\x", false, ReadResult::Missing},
-      {"plain.txt", true, ReadResult::Read},          {"plain-link", true, ReadResult::Read},
+      {".\\fifo", false, ReadResult::Unreadable},   {"zero.stat", false, ReadResult::Unreadable},
+      {"fifo-link", false, ReadResult::Unreadable}, {"dir", false, ReadResult::Unreadable},
+      {"missing", false, ReadResult::Missing},      {"dir\\missing\\x", false, ReadResult::Missing},
+      {"plain.txt", true, ReadResult::Read},        {"plain-link", true, ReadResult::Read},
   };
   for (const Case& c : cases) {
     // Writing is tried only where it cannot make or empty a file.
