@@ -222,24 +222,29 @@ std::string formatPhraseStatistics(KivCharacter& character) {
       out += phrase->getLabel();
       out += ':';
       const std::size_t textStart = out.size();
-      std::string numbers = ":";
-      appendNumber(numbers, phrase->getScore(0));
-      numbers += ':';
-      appendNumber(numbers, phrase->getScore(1));
-      numbers += ':';
-      appendNumber(numbers, average);
-      numbers += ':';
-      appendNumber(numbers, phrase->getAttempts());
-      numbers += '\n';
+      // The four numbers and the line end, formed first: the text gets the room they leave.
+      char numbers[4 * 21 + 2];
+      char* end = numbers;
+      for (const long long value :
+           {static_cast<long long>(phrase->getScore(0)), static_cast<long long>(phrase->getScore(1)),
+            static_cast<long long>(average), static_cast<long long>(phrase->getAttempts())}) {
+        *end++ = ':';
+        end = std::to_chars(end, numbers + sizeof numbers, value).ptr;
+      }
+      *end++ = '\n';
+      const auto numbersLength = static_cast<std::size_t>(end - numbers);
       const std::size_t room =
-          kStatsLineLimit - std::min(kStatsLineLimit, textStart - lineStart + numbers.size());
+          kStatsLineLimit - std::min(kStatsLineLimit, textStart - lineStart + numbersLength);
       if (const char* text = phrase->get(); text != nullptr) {
-        out.append(text, ::strnlen(text, room));
-        for (std::size_t i = textStart; i < out.size(); ++i) {
-          if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+        const std::size_t length = ::strnlen(text, room);
+        out.append(text, length);
+        if (std::memchr(text, '\n', length) != nullptr || std::memchr(text, '\r', length) != nullptr) {
+          for (std::size_t i = textStart; i < out.size(); ++i) {
+            if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+          }
         }
       }
-      out += numbers;
+      out.append(numbers, numbersLength);
       if (phrase->getAttempts() > 0) {
         ++attempted;
         sumOfAverages += average;
