@@ -92,6 +92,8 @@ void savePhraseStatistics() {
   if (character == nullptr) return;
   const char* path = character->getStatFile();
   if (path == nullptr || path[0] == '\0') return;
+  // Nothing is written through a link in the profile's tree, one made since the load too.
+  if (kiv::learner::leadsThroughLink(path)) return;
   // A file that is there but could not be read gave the character no scores: writing now
   // would put the scores of this run alone in place of the learner's history.
   if (kiv::platform::regularFileState(path) == kiv::platform::ReadResult::Unreadable) {

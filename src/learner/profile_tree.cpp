@@ -129,6 +129,28 @@ void deleteDirectoryTree(const char* dir) {
   deleteTree(dir, 0);
 }
 
+bool leadsThroughLink(const char* path) {
+  if (path == nullptr) return false;
+  // Compared as the file system sees them, "./" in front or not.
+  const auto mapped = [](const std::string& library) {
+    std::string native = platform::nativePath(library.c_str());
+    while (native.rfind("./", 0) == 0) native.erase(0, 2);
+    return native;
+  };
+  const std::string profiles = mapped(kProfilesDirectory);
+  const std::string text = path;
+  if (mapped(text).compare(0, profiles.size(), profiles) != 0) return false;
+  // Each directory from the profile's own down to the file's.
+  for (std::size_t separator = text.find_first_of("/\\"); separator != std::string::npos;
+       separator = text.find_first_of("/\\", separator + 1)) {
+    const std::string directory = text.substr(0, separator);
+    if (mapped(directory).size() < profiles.size()) continue;  // the profiles directory or above
+    platform::FileAttributes attributes;
+    if (platform::fileAttributes(directory.c_str(), &attributes) && attributes.symbolicLink) return true;
+  }
+  return false;
+}
+
 void createProfilesDirectory() {
   platform::createDirectory(".\\Vorlant");
   platform::createDirectory(".\\Vorlant\\data");

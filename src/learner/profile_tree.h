@@ -47,6 +47,10 @@ void deleteDirectoryTree(const char* dir);
 bool buildStatisticsPath(std::string* out, const char* sub);
 bool buildStatisticsPath(char* out, std::size_t outSize, const char* sub);
 
+// Whether a directory on path below the profiles directory is a symbolic link (a path
+// outside the profiles directory has none of its own to check).
+bool leadsThroughLink(const char* path);
+
 // Creates the profiles directory and the directories above it; failures are passed over.
 void createProfilesDirectory();
 

@@ -184,6 +184,17 @@ TEST_F(PhraseStatisticsTest, EveryRecordWrittenReadsBackAsWritten) {
   EXPECT_STREQ(KivStatistics(2), "  70    70      70       1");
 }
 
+// The statistics directory swapped for a link after the load: nothing goes through it.
+TEST_F(PhraseStatisticsTest, NothingIsWrittenThroughALinkMadeAfterTheLoad) {
+  writeFile("outside/keep.txt", "x");
+  std::filesystem::remove_all(kStatDir);
+  ASSERT_EQ(
+      ::symlink((workDirectory() + "/outside").c_str(), kStatDir.substr(0, kStatDir.size() - 1).c_str()), 0);
+  u1_->setScore(5000);
+  save();
+  EXPECT_EQ(filesIn("outside"), std::vector<std::string>{"keep.txt"});
+}
+
 // A statistics file that is there but could not be read gave the character no scores:
 // saving leaves it as it is and says so.
 TEST_F(PhraseStatisticsTest, AFileThatCannotBeReadIsNeverReplaced) {

@@ -148,6 +148,16 @@ TEST_F(ProfilesTest, NoStatisticsPathLeadsThroughASymbolicLink) {
     EXPECT_FALSE(learner::buildStatisticsPath(buffer, sizeof buffer, learner::kStatisticsSubdirectory));
     EXPECT_EQ(filesIn("outside"), std::vector<std::string>{"keep.txt"});
   }
+  // A link made after the path was built is found on the way to the file as well.
+  std::filesystem::remove_all(kProfiles + "anna");
+  useProfile("anna", "m1");
+  std::string path;
+  ASSERT_TRUE(learner::buildStatisticsPath(&path, learner::kStatisticsSubdirectory));
+  EXPECT_FALSE(learner::leadsThroughLink((path + "maria.stat").c_str()));
+  std::filesystem::remove_all(kProfiles + "anna/statistics/m1");
+  ASSERT_EQ(::symlink(outside.c_str(), (kProfiles + "anna/statistics/m1").c_str()), 0);
+  EXPECT_TRUE(learner::leadsThroughLink((path + "maria.stat").c_str()));
+  EXPECT_FALSE(learner::leadsThroughLink("outside/maria.stat")) << "not the profiles' own";
 }
 
 // Names the file would not give back: the reader trims blanks around a value and reads a
