@@ -77,19 +77,31 @@ bool KivSaveProfiles(const char* name, const char* sex, const char* gameName, co
   }
 }
 
-bool KivDeleteProfile(const char* name) {
-  if (!isProfileName(name)) return false;
+namespace {
+
+void deleteProfile(const char* name) {
   const std::string directory = std::string(kProfilesDirectory) + name;
   kiv::platform::FileAttributes attributes;
-  if (!kiv::platform::fileAttributes(directory.c_str(), &attributes)) return true;
+  if (!kiv::platform::fileAttributes(directory.c_str(), &attributes)) return;
   if (attributes.symbolicLink) {
     // A link in place of the directory goes, and what it points to stays.
     kiv::platform::deleteFile(directory.c_str());
-    return true;
+    return;
   }
-  if (!attributes.directory) return true;
+  if (!attributes.directory) return;
   kiv::learner::deleteDirectoryTree(directory.c_str());
   kiv::platform::removeDirectory(directory.c_str());
+}
+
+}  // namespace
+
+bool KivDeleteProfile(const char* name) {
+  if (!isProfileName(name)) return false;
+  try {
+    deleteProfile(name);
+  } catch (const std::exception&) {
+    // Out of memory part of the way: what is deleted is gone, the rest stays.
+  }
   return true;
 }
 
