@@ -11,8 +11,10 @@
 // they hold and destroy them through the items' virtual destructor.
 //
 // Keys: a text key is its first 63 bytes (a longer text is cut, for adding and finding
-// alike). Two keys with the same hash are the same key when adding: texts that differ only
-// in letter case, and a number equal to a text's hash, replace or refuse each other.
+// alike). Two texts are the same key when they are equal, byte for byte in a case-sensitive
+// table and up to the case of A to Z in the other; texts that merely hash alike are two keys.
+// Numbers are compared with the hashes of the items alone: a number equal to an item's
+// hash is that item's key.
 
 // One entry of a table. Classes derived from it carry what the entry stands for.
 class KIVAPI_EXPORT KivHashTableItem {
@@ -46,8 +48,9 @@ class KIVAPI_EXPORT KivHashTableItem {
 
 class KIVAPI_EXPORT KivHashTable {
  public:
-  // size 0 (or less) means 10007 buckets; any other size is used as given. The table grows
-  // on the add that finds more than two items per bucket.
+  // size 0 (or less) means 10007 buckets; any other size is used as given. The bucket array
+  // is made on the first add, so an empty table is small. The table grows on the add that
+  // finds more than two items per bucket.
   explicit KivHashTable(int size = 0, bool caseSensitive = true);
   virtual ~KivHashTable();
 
@@ -104,6 +107,9 @@ class KIVAPI_EXPORT KivHashTable {
  private:
   static unsigned int _Hash(const char* key);
   bool _Add(KivHashTableItem* item, bool replace);
+  bool _Add(KivHashTableItem* item, bool replace, const char* key);
+  void _Append(KivHashTableItem* item);
+  bool _Reserve();
   bool _KeyCompare(const KivHashTableItem* item, unsigned int hash, const char* key) const;
   bool _Remove(const char* key, unsigned int hash, bool deleteItem);
   void _Enlarge();

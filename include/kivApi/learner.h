@@ -94,16 +94,22 @@ KIVAPI_EXPORT const char* KivGetPlayerPhraseStatistics(int index);
 // given) take over its scores, data (when given) receives its records, and the result is a
 // one-line summary "name low high average percent%". Null for a word statistics file.
 // data must hold dataSlots records; the form without dataSlots takes the file's own
-// "Dialog Count" as the number of slots (none without that line).
+// "Dialog Count" as the number of slots (none without that line), but fills no more slots
+// than the file holds records and, with a character, than the character has player
+// phrases: with that form the host's array must have room for that many. Prefer the form
+// with dataSlots, which never writes past them. Null also when memory runs out.
 KIVAPI_EXPORT const char* KivProcessCharacterStatsFile(const char* path, KivCharacter* character,
                                                        KivStatsData* data);
 KIVAPI_EXPORT const char* KivProcessCharacterStatsFile(const char* path, KivCharacter* character,
                                                        KivStatsData* data, int dataSlots);
-// Rewrites the current character's statistics file from its player phrases' scores.
+// Rewrites the current character's statistics file from its player phrases' scores. Each
+// record reads back as written (a text longer than a 255-character line allows is cut). A
+// file that is there but cannot be read is left as it is, with a warning on standard error.
 KIVAPI_EXPORT void KivSavePhraseStatistics();
 
 // A loaded copy of one statistics file, record by record. The texts returned stay valid
-// until the next call of these functions.
+// until the next call of these functions. The count is the file's "Dialog Count", held to
+// the records the file holds; loading fails when it is below 1.
 KIVAPI_EXPORT bool KivLoadStatisticsData(const char* path);
 KIVAPI_EXPORT void KivFreeStatisticsData();
 KIVAPI_EXPORT int KivStatisticsDialogCount();
@@ -111,7 +117,9 @@ KIVAPI_EXPORT const char* KivStatisticsDialog(int index);
 KIVAPI_EXPORT const char* KivStatistics(int index);
 
 // Word statistics: the scores of every word of the word list in "word.stat" of the current
-// profile and mission.
+// profile and mission. Saving keeps the records of words the list does not hold (a session
+// without some character keeps its words' scores), and leaves a file that is there but
+// cannot be read as it is, with a warning on standard error.
 KIVAPI_EXPORT void KivSaveWordStatistics();
 KIVAPI_EXPORT void KivLoadWordStatistics();
 

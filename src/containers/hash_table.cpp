@@ -143,16 +143,23 @@ KivHashTable::KivHashTable(int size, bool caseSensitiveKeys)
       bucketCount(size > 0 ? size : kDefaultBucketCount),
       count(0),
       caseSensitive(caseSensitiveKeys),
-      bucketReciprocal(0) {
+      bucketReciprocal(reciprocalOf(bucketCount)) {
   head.next = &head;
   head.prev = &head;
+}
+
+// The bucket array is made on the first add: a table that stays empty (a profile's module
+// table, a character's unused tables) costs no 80 KB of null pointers.
+bool KivHashTable::_Reserve() {
+  if (buckets != nullptr) return true;
   buckets = allocateBuckets(bucketCount);
   if (buckets == nullptr) {
     // Out of memory for a large table: the smallest one still works, only slower.
     bucketCount = kGrowthBucketCounts[0];
+    bucketReciprocal = reciprocalOf(bucketCount);
     buckets = allocateBuckets(bucketCount);
   }
-  bucketReciprocal = reciprocalOf(bucketCount);
+  return buckets != nullptr;
 }
 
 KivHashTable::~KivHashTable() {
@@ -180,27 +187,33 @@ bool KivHashTable::_KeyCompare(const KivHashTableItem* item, unsigned int hash, 
 // ---- adding ----
 
 bool KivHashTable::Add(const char* key, KivHashTableItem* item, bool replace) {
-  if (key == nullptr || item == nullptr || buckets == nullptr) return false;
+  if (key == nullptr || item == nullptr || !_Reserve()) return false;
   const HashedText text = hashText(key);
   std::memmove(item->key, key, static_cast<std::size_t>(text.length));  // key may be item->key itself
   item->key[text.length] = '\0';
   item->hashKey = text.hash;
-  return _Add(item, replace);
+  return _Add(item, replace, item->key);
 }
 
 bool KivHashTable::Add(unsigned int key, KivHashTableItem* item, bool replace) {
-  if (item == nullptr || buckets == nullptr) return false;
+  if (item == nullptr || !_Reserve()) return false;
   item->hashKey = key;
   return _Add(item, replace);
 }
 
-bool KivHashTable::_Add(KivHashTableItem* item, bool replace) {
+bool KivHashTable::_Add(KivHashTableItem* item, bool replace) { return _Add(item, replace, nullptr); }
+
+// The same key is the same hash and, for a text key, the same text by the table's case rule:
+// two texts that merely hash alike are two keys. By number the hash alone decides, as in
+// Lookup(unsigned int).
+bool KivHashTable::_Add(KivHashTableItem* item, bool replace, const char* key) {
   if (static_cast<long long>(count) > 2LL * bucketCount) _Enlarge();
 
   KivHashTableItem** link = &buckets[_Bucket(item->hashKey)];
   while (*link != nullptr) {
     KivHashTableItem* old = *link;
-    if (old->hashKey == item->hashKey) {
+    if (old->hashKey == item->hashKey &&
+        (key == nullptr || old == item || _KeyCompare(old, item->hashKey, key))) {
       if (!replace) return false;
       if (old == item) return true;  // the item is there already
       item->chainNext = old->chainNext;
@@ -217,12 +230,16 @@ bool KivHashTable::_Add(KivHashTableItem* item, bool replace) {
 
   item->chainNext = nullptr;
   *link = item;
+  _Append(item);
+  return true;
+}
+
+void KivHashTable::_Append(KivHashTableItem* item) {
   item->prev = head.prev;
   item->next = &head;
   head.prev->next = item;
   head.prev = item;
   ++count;
-  return true;
 }
 
 void KivHashTable::_Enlarge() {
@@ -240,6 +257,12 @@ void KivHashTable::_Enlarge() {
 // Moves every item to the front of its chain in a new bucket array; the order list is
 // untouched. When the new array cannot be had the table keeps its old one.
 void KivHashTable::_SetBucketCount(int newCount) {
+  if (buckets == nullptr) {
+    // Nothing to move: the array is made at this size when it is first needed.
+    bucketCount = newCount;
+    bucketReciprocal = reciprocalOf(newCount);
+    return;
+  }
   KivHashTableItem** fresh = allocateBuckets(newCount);
   if (fresh == nullptr) return;
   KivHashTableItem** old = buckets;
@@ -265,13 +288,16 @@ void KivHashTable::_SetBucketCount(int newCount) {
 KivHashTableItem* KivHashTable::Lookup(const char* key) const {
   if (key == nullptr || buckets == nullptr) return nullptr;
   const HashedText text = hashText(key);
+  const int compared = text.length < kMaxKeyLength ? text.length + 1 : kMaxKeyLength;
   for (KivHashTableItem* item = buckets[_Bucket(text.hash)]; item != nullptr; item = item->chainNext) {
     if (item->hashKey != text.hash) continue;
-    // No two items share a hash, so the first with this hash decides. The length is known,
-    // so a case-sensitive comparison is one memcmp, terminator included.
-    if (!caseSensitive) return sameTextIgnoringCase(key, item->key) ? item : nullptr;
-    const int compared = text.length < kMaxKeyLength ? text.length + 1 : kMaxKeyLength;
-    return equalBytes(key, item->key, static_cast<std::size_t>(compared)) ? item : nullptr;
+    // Texts that hash alike share a chain: each is compared. The length is known, so a
+    // case-sensitive comparison is one memcmp, terminator included.
+    if (!caseSensitive) {
+      if (sameTextIgnoringCase(key, item->key)) return item;
+      continue;
+    }
+    if (equalBytes(key, item->key, static_cast<std::size_t>(compared))) return item;
   }
   return nullptr;
 }
@@ -417,7 +443,18 @@ void KivHashTable::_CopyFrom(const KivHashTable& source, CloneItem clone) {
   caseSensitive = source.caseSensitive;
   if (source.bucketCount != bucketCount) _SetBucketCount(source.bucketCount);
   for (const KivHashTableItem* item = source.head.next; item != &source.head; item = item->next) {
+    // The source holds no key twice: each copy goes to the end of its chain and the order.
     KivHashTableItem* copy = clone(*item);
-    if (copy != nullptr && !_Add(copy, false)) delete copy;
+    if (copy == nullptr) continue;
+    if (!_Reserve()) {
+      delete copy;
+      return;
+    }
+    if (static_cast<long long>(count) > 2LL * bucketCount) _Enlarge();
+    KivHashTableItem** link = &buckets[_Bucket(copy->hashKey)];
+    while (*link != nullptr) link = &(*link)->chainNext;
+    copy->chainNext = nullptr;
+    *link = copy;
+    _Append(copy);
   }
 }

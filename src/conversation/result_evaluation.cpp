@@ -41,12 +41,18 @@ Verdict judgeConversationResult(KivCharacter* character, KivPhrase* phrase, cons
   // An empty text is no answer: it would otherwise begin every answer.
   const bool saidSomething = length > 0;
   const ExpectedAnswers::Said said = answers->said(folded, length);
+  // An answer the result equals wins over one that the result only begins: "No gracias"
+  // is that answer, not the beginning of "No gracias señor" before it.
+  int exact = -1;
+  for (int j = 0; saidSomething && j < answers->count() && exact < 0; ++j) {
+    if ((*answers)[j].length == length && answers->begins(j, said)) exact = j;
+  }
   for (int j = 0; j < answers->count(); ++j) {
     const ExpectedAnswers::Entry& entry = (*answers)[j];
     KivPhrase* answer = entry.answer;
     const char* label = entry.label;
     if (answer != nullptr) {
-      if (saidSomething && answers->begins(j, said)) {
+      if (saidSomething && (exact < 0 || exact == j) && answers->begins(j, said)) {
         const char* next = answer->getResponse(0);
         answer->setScore(confidence);
         character->pushPhraseKeyHistory(next, false);

@@ -1,7 +1,9 @@
 #include "learner/phrase_statistics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "kivApi/phrase.h"
 #include "learner/phrase_stats_file.h"
 #include "learner/profile_tree.h"
+#include "learner/report.h"
 #include "learner/statistics_line.h"
 #include "learner/text_lines.h"
 #include "platform/files.h"
@@ -31,6 +34,21 @@ void initCharacterStatsFile(const char* path, KivCharacter* character) {
 
 namespace {
 
+// Without a stated size the host's array is taken to be as long as the file says, but no
+// longer than the records the file holds and, with a character, than its player phrases:
+// a file's claim alone never sends records past them.
+int slotsTheFileCanFill(const std::vector<unsigned char>& bytes, KivCharacter* character) {
+  using namespace kiv::learner;
+  int slots = 0;
+  if (!readDialogCount(bytes.data(), bytes.size(), &slots) || slots <= 0) return 0;
+  slots = std::min(slots, readPhraseStatistics(bytes.data(), bytes.size(), nullptr, nullptr, 0).records);
+  if (character != nullptr) {
+    slots =
+        std::min(slots, character->getPlayerInitiatorHash()->Count() + character->getPlayerHash()->Count());
+  }
+  return slots;
+}
+
 const char* processStatsFile(const char* path, KivCharacter* character, KivStatsData* data, int dataSlots,
                              bool slotsFromFile) {
   using namespace kiv::learner;
@@ -40,7 +58,7 @@ const char* processStatsFile(const char* path, KivCharacter* character, KivStats
     if (std::strstr(path, "word.stat") != nullptr) return nullptr;
     std::vector<unsigned char> bytes;
     if (kiv::platform::readWholeFile(path, &bytes)) {
-      if (slotsFromFile && !readDialogCount(bytes.data(), bytes.size(), &dataSlots)) dataSlots = 0;
+      if (slotsFromFile) dataSlots = slotsTheFileCanFill(bytes, character);
       summary = readPhraseStatistics(bytes.data(), bytes.size(), character, data, dataSlots);
     }
   }
@@ -51,20 +69,37 @@ const char* processStatsFile(const char* path, KivCharacter* character, KivStats
 }  // namespace
 
 const char* KivProcessCharacterStatsFile(const char* path, KivCharacter* character, KivStatsData* data) {
-  // Without a stated size, the host's array is taken to be as long as the file says.
-  return processStatsFile(path, character, data, 0, data != nullptr);
+  try {
+    return processStatsFile(path, character, data, 0, data != nullptr);
+  } catch (const std::exception&) {
+    return nullptr;  // out of memory: no summary
+  }
 }
 
 const char* KivProcessCharacterStatsFile(const char* path, KivCharacter* character, KivStatsData* data,
                                          int dataSlots) {
-  return processStatsFile(path, character, data, dataSlots, false);
+  try {
+    return processStatsFile(path, character, data, dataSlots, false);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 
-void KivSavePhraseStatistics() {
+namespace {
+
+void savePhraseStatistics() {
   KivCharacter* character = kiv::state().currentCharacter;
   if (character == nullptr) return;
   const char* path = character->getStatFile();
   if (path == nullptr || path[0] == '\0') return;
+  // Nothing is written through a link in the profile's tree, one made since the load too.
+  if (kiv::learner::leadsThroughLink(path)) return;
+  // A file that is there but could not be read gave the character no scores: writing now
+  // would put the scores of this run alone in place of the learner's history.
+  if (kiv::platform::regularFileState(path) == kiv::platform::ReadResult::Unreadable) {
+    kiv::learner::reportUnreadable("KivSavePhraseStatistics", path);
+    return;
+  }
   // Built whole, then put in place at once: a failed write leaves the old file as it was.
   const std::string contents = kiv::learner::formatPhraseStatistics(*character);
   if (kiv::platform::replaceFile(path, contents.data(), contents.size())) return;
@@ -75,6 +110,16 @@ void KivSavePhraseStatistics() {
   if (!kiv::learner::buildStatisticsPath(&directory, kiv::learner::kStatisticsSubdirectory)) return;
   if (std::strncmp(path, directory.c_str(), directory.size()) != 0) return;
   kiv::platform::replaceFile(path, contents.data(), contents.size());
+}
+
+}  // namespace
+
+void KivSavePhraseStatistics() {
+  try {
+    savePhraseStatistics();
+  } catch (const std::exception&) {
+    // Out of memory for the new contents: the old file stays as it was.
+  }
 }
 
 const char* KivGetPlayerPhraseStatistics(int index) {

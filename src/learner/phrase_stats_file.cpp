@@ -1,5 +1,6 @@
 #include "learner/phrase_stats_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,55 @@ int percentOf(int a, int b) {
 
 }  // namespace
 
+namespace {
+
+// The fields after a record's label: the text, then low, high, average and attempts. The
+// numbers are the last four fields, taken from the end, and the text is what lies before
+// them, ":" and all; a record of fewer fields is split from the front, as far as it goes
+// (separators in a row count as one). Fields are cut in place; missing ones are null.
+struct RecordFields {
+  const char* text = nullptr;
+  const char* numbers[4] = {};
+};
+
+RecordFields splitRecord(char* rest) {
+  RecordFields fields;
+  if (rest == nullptr) return fields;
+  rest[std::strcspn(rest, "\n")] = '\0';
+  char* end = rest + std::strlen(rest);
+  char* cuts[4] = {};
+  char* p = end;
+  int found = 0;
+  while (found < 4) {
+    while (p > rest && p[-1] == ':') --p;  // separators in a row count as one
+    if (p == rest) break;
+    char* fieldEnd = p;
+    while (p > rest && p[-1] != ':') --p;
+    if (p == rest) break;  // the first field left is the text
+    cuts[found++] = p;
+    *fieldEnd = '\0';
+  }
+  // p is at the start of the low score, right after its ':'. Whatever lies before that ':'
+  // is the text, which may be empty (the record "1:label::...").
+  if (found == 4 && p > rest) {
+    p[-1] = '\0';
+    fields.text = rest;
+    for (int i = 0; i < 4; ++i) fields.numbers[i] = cuts[3 - i];
+    return fields;
+  }
+  // Too few fields: undo the cuts and take the fields from the front.
+  for (int i = 0; i < found; ++i) {
+    char* c = cuts[i] + std::strlen(cuts[i]);
+    if (c < end) *c = ':';
+  }
+  Tokens tokens(rest);
+  fields.text = tokens.next(":");
+  for (const char*& number : fields.numbers) number = fields.text != nullptr ? tokens.next(":") : nullptr;
+  return fields;
+}
+
+}  // namespace
+
 StatsSummary readPhraseStatistics(const unsigned char* bytes, std::size_t size, KivCharacter* character,
                                   KivStatsData* data, int dataSlots) {
   StatsSummary summary;
@@ -52,7 +102,8 @@ StatsSummary readPhraseStatistics(const unsigned char* bytes, std::size_t size, 
   int records = 0;
   int attempted = 0;
   std::int64_t sumOfAverages = 0;
-  LineReader lines(bytes, size, kStatsLineLimit);
+  // Whole lines, however long: a record a writer of long lines left is read back whole.
+  LineReader lines(bytes, size, size);
   while (char* line = lines.next()) {
     if (line[0] == '#') continue;
     Tokens tokens(line);
@@ -72,27 +123,28 @@ StatsSummary readPhraseStatistics(const unsigned char* bytes, std::size_t size, 
       phrase = label != nullptr ? character->getPlayerPhrase(label) : nullptr;
       if (phrase == nullptr) continue;
     }
-    const char* text = tokens.next(":\n");
+    const RecordFields fields = splitRecord(tokens.rest());
+    const char* text = fields.text;
     if (text == nullptr || isEnd(text)) continue;
     KivStatsData* slot = data != nullptr && records < dataSlots ? &data[records] : nullptr;
     if (slot != nullptr) copyText(slot->dialog, text);
 
-    const char* field = tokens.next(":\n");
+    const char* field = fields.numbers[0];
     if (field == nullptr) continue;
     const int low = readNumber(field);
     if (phrase != nullptr) phrase->setLowScore(low);
     if (slot != nullptr) slot->lowScore = low;
     if (low < lowest) lowest = low;
 
-    field = tokens.next(":\n");
+    field = fields.numbers[1];
     if (field == nullptr) continue;
     const int high = readNumber(field);
     if (phrase != nullptr) phrase->setHighScore(high);
     if (slot != nullptr) slot->highScore = high;
     if (high > highest) highest = high;
 
-    const char* averageField = tokens.next(":\n");
-    const char* attemptsField = tokens.next(":\n");
+    const char* averageField = fields.numbers[2];
+    const char* attemptsField = fields.numbers[3];
     if (averageField == nullptr || attemptsField == nullptr) continue;
     const int average = readNumber(averageField);
     const int attempts = readNumber(attemptsField);
@@ -115,11 +167,12 @@ StatsSummary readPhraseStatistics(const unsigned char* bytes, std::size_t size, 
   summary.highest = highest;
   summary.average = attempted > 0 ? static_cast<int>(sumOfAverages / attempted) : 0;
   summary.percent = percentOf(attempted, records);
+  summary.records = records;
   return summary;
 }
 
 bool readDialogCount(const unsigned char* bytes, std::size_t size, int* count) {
-  LineReader lines(bytes, size, kStatsLineLimit);
+  LineReader lines(bytes, size, size);
   while (char* line = lines.next()) {
     if (line[0] == '#') continue;
     Tokens tokens(line);
@@ -133,7 +186,7 @@ bool readDialogCount(const unsigned char* bytes, std::size_t size, int* count) {
 
 int countRecordLines(const unsigned char* bytes, std::size_t size) {
   int count = 0;
-  LineReader lines(bytes, size, kStatsLineLimit);
+  LineReader lines(bytes, size, size);
   while (lines.next() != nullptr) ++count;
   return count;
 }
@@ -163,20 +216,35 @@ std::string formatPhraseStatistics(KivCharacter& character) {
       const KivPhrase* phrase = item->record;
       if (phrase == nullptr || isEnd(phrase->get())) continue;
       const int average = averageOf(*phrase);
+      const std::size_t lineStart = out.size();
       appendNumber(out, ++records);
       out += ':';
       out += phrase->getLabel();
       out += ':';
-      if (phrase->get() != nullptr) out += phrase->get();
-      out += ':';
-      appendNumber(out, phrase->getScore(0));
-      out += ':';
-      appendNumber(out, phrase->getScore(1));
-      out += ':';
-      appendNumber(out, average);
-      out += ':';
-      appendNumber(out, phrase->getAttempts());
-      out += '\n';
+      const std::size_t textStart = out.size();
+      // The four numbers and the line end, formed first: the text gets the room they leave.
+      char numbers[4 * 21 + 2];
+      char* end = numbers;
+      for (const long long value :
+           {static_cast<long long>(phrase->getScore(0)), static_cast<long long>(phrase->getScore(1)),
+            static_cast<long long>(average), static_cast<long long>(phrase->getAttempts())}) {
+        *end++ = ':';
+        end = std::to_chars(end, numbers + sizeof numbers, value).ptr;
+      }
+      *end++ = '\n';
+      const auto numbersLength = static_cast<std::size_t>(end - numbers);
+      const std::size_t room =
+          kStatsLineLimit - std::min(kStatsLineLimit, textStart - lineStart + numbersLength);
+      if (const char* text = phrase->get(); text != nullptr) {
+        const std::size_t length = ::strnlen(text, room);
+        out.append(text, length);
+        if (std::memchr(text, '\n', length) != nullptr || std::memchr(text, '\r', length) != nullptr) {
+          for (std::size_t i = textStart; i < out.size(); ++i) {
+            if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+          }
+        }
+      }
+      out.append(numbers, numbersLength);
       if (phrase->getAttempts() > 0) {
         ++attempted;
         sumOfAverages += average;

@@ -18,6 +18,8 @@ struct KivStatsData;
 //   "Average Score: %d"
 namespace kiv::learner {
 
+// The longest line a reader of 255 characters a line takes whole; the records written fit
+// in it. This library reads lines of any length.
 inline constexpr std::size_t kStatsLineLimit = 255;
 inline constexpr std::size_t kStatsNameSize = 64;
 
@@ -28,11 +30,13 @@ struct StatsSummary {
   int highest = 0;
   int average = 0;  // of the attempted records' average scores
   int percent = 0;  // attempted records of all records
+  int records = 0;  // records read whole
 };
 
 // Reads the file's records. With a character, each record's player phrase takes over the
 // scores (records of other labels are passed over); with data, the records fill data[0],
-// data[1], ... up to dataSlots of them, and later records are not stored.
+// data[1], ... up to dataSlots of them, and later records are not stored. A record's text
+// is all between its label and its last four fields, so a text holding ":" reads back whole.
 StatsSummary readPhraseStatistics(const unsigned char* bytes, std::size_t size, KivCharacter* character,
                                   KivStatsData* data, int dataSlots);
 
@@ -42,7 +46,9 @@ bool readDialogCount(const unsigned char* bytes, std::size_t size, int* count);
 // The number of record lines the file can hold at most, to size a copy of its records.
 int countRecordLines(const unsigned char* bytes, std::size_t size);
 
-// The whole file for the character's player phrases as they stand.
+// The whole file for the character's player phrases as they stand. Each record reads back
+// as written, also by a reader of 255 characters a line: a text that would make the line
+// longer is cut to fit, and a line end in a text is written as a blank.
 std::string formatPhraseStatistics(KivCharacter& character);
 
 // "name low high average percent%", the scores in units.

@@ -70,6 +70,25 @@ bool readProfileFile(const unsigned char* data, std::size_t size, KivProfile* pr
   return named;
 }
 
+namespace {
+
+bool lineFits(const char* key, const char* value, bool name) {
+  if (value == nullptr) return true;
+  const std::size_t length = std::strlen(value);
+  if (std::strpbrk(value, "\r\n") != nullptr) return false;
+  if (name && length > 0 && (value[0] == ' ' || value[length - 1] == ' ')) return false;
+  return std::strlen(key) + length + 1 <= kProfileLineLimit;
+}
+
+}  // namespace
+
+bool profileLoadsBack(const char* name, const char* sex, const char* gameName,
+                      const char* gameNameTranslation, const char* gameNamePhonetic) {
+  return lineFits("Name: ", name, true) && lineFits("Game Name: ", gameName, true) &&
+         lineFits("Game Name Translation: ", gameNameTranslation, true) &&
+         lineFits("Game Name Phonetic: ", gameNamePhonetic, true) && lineFits("Sex: ", sex, false);
+}
+
 std::string formatProfileFile(const char* name, const char* sex, const char* gameName,
                               const char* gameNameTranslation, const char* gameNamePhonetic) {
   std::string out = "# Profile.dat\n";

@@ -46,6 +46,32 @@ bool isProfileName(const char* name) {
   return true;
 }
 
+namespace {
+
+bool equalIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a;
+    char y = *b;
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+    if (x == '\0') return true;
+  }
+}
+
+}  // namespace
+
+bool profileNameTaken(const char* name) {
+  if (name == nullptr) return false;
+  std::vector<platform::DirectoryEntry> entries;
+  if (!platform::listDirectory(kProfilesDirectory, &entries)) return false;
+  std::string entryName;
+  for (const platform::DirectoryEntry& entry : entries) {
+    if (libraryNameOf(entry.name, &entryName) && equalIgnoringCase(entryName.c_str(), name)) return true;
+  }
+  return false;
+}
+
 bool libraryNameOf(const std::string& nativeName, std::string* name) {
   name->clear();
   for (std::size_t i = 0; i < nativeName.size(); ++i) {
@@ -103,6 +129,28 @@ void deleteDirectoryTree(const char* dir) {
   deleteTree(dir, 0);
 }
 
+bool leadsThroughLink(const char* path) {
+  if (path == nullptr) return false;
+  // Compared as the file system sees them, "./" in front or not.
+  const auto mapped = [](const std::string& library) {
+    std::string native = platform::nativePath(library.c_str());
+    while (native.rfind("./", 0) == 0) native.erase(0, 2);
+    return native;
+  };
+  const std::string profiles = mapped(kProfilesDirectory);
+  const std::string text = path;
+  if (mapped(text).compare(0, profiles.size(), profiles) != 0) return false;
+  // Each directory from the profile's own down to the file's.
+  for (std::size_t separator = text.find_first_of("/\\"); separator != std::string::npos;
+       separator = text.find_first_of("/\\", separator + 1)) {
+    const std::string directory = text.substr(0, separator);
+    if (mapped(directory).size() < profiles.size()) continue;  // the profiles directory or above
+    platform::FileAttributes attributes;
+    if (platform::fileAttributes(directory.c_str(), &attributes) && attributes.symbolicLink) return true;
+  }
+  return false;
+}
+
 void createProfilesDirectory() {
   platform::createDirectory(".\\Vorlant");
   platform::createDirectory(".\\Vorlant\\data");
@@ -130,7 +178,13 @@ bool buildStatisticsPath(std::string* out, const char* sub, std::size_t limit) {
   std::string directories[3];
   if (out == nullptr || !statisticsDirectories(sub, limit, directories)) return false;
   createProfilesDirectory();
-  for (const std::string& directory : directories) platform::createDirectory(directory.c_str());
+  for (const std::string& directory : directories) {
+    platform::createDirectory(directory.c_str());
+    // A link in the profile's tree could lead its files anywhere: nothing is written
+    // through one, as nothing is loaded or deleted through one.
+    platform::FileAttributes attributes;
+    if (platform::fileAttributes(directory.c_str(), &attributes) && attributes.symbolicLink) return false;
+  }
   *out = directories[2] + "/";
   return true;
 }

@@ -19,6 +19,10 @@ inline constexpr std::size_t kMaxProfileNameLength = 63;
 // characters, and not ".".
 bool isProfileName(const char* name);
 
+// Whether something under the profiles directory has this name up to the case of A to Z:
+// where the file system folds case, that is the same directory.
+bool profileNameTaken(const char* name);
+
 // The directory entry name the file system reports, as a library text (ISO 8859-1). False
 // for a name the library's paths cannot spell: one with "\" (which the library's paths read
 // as a separator) or with characters beyond ISO 8859-1.
@@ -38,9 +42,14 @@ void deleteDirectoryTree(const char* dir);
 
 // The current profile's statistics directory for the current mission, every directory on it
 // created, ending in "/"; callers append a file name. False (nothing created) without a
-// current profile, and when the path does not fit in outSize bytes.
+// current profile, when the path does not fit in outSize bytes, and when a directory on it
+// from the profile's own down is a symbolic link.
 bool buildStatisticsPath(std::string* out, const char* sub);
 bool buildStatisticsPath(char* out, std::size_t outSize, const char* sub);
+
+// Whether a directory on path below the profiles directory is a symbolic link (a path
+// outside the profiles directory has none of its own to check).
+bool leadsThroughLink(const char* path);
 
 // Creates the profiles directory and the directories above it; failures are passed over.
 void createProfilesDirectory();

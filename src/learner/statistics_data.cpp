@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -10,9 +11,9 @@
 
 namespace {
 
-// The loaded copy of one statistics file. statisticsDialogCount is the file's Dialog Count;
-// only as many slots are held as the file has lines to fill them, and the slots beyond read
-// as zero records, so a huge count in a damaged file costs no memory.
+// The loaded copy of one statistics file. statisticsDialogCount is the file's Dialog Count,
+// but no more than the records the file holds: a host walks that many slots, and a damaged
+// file's claim of two thousand million must not keep it spinning over empty ones.
 struct StatisticsData {
   std::unique_ptr<KivStatsData[]> slots;
   int heldSlots = 0;
@@ -33,15 +34,18 @@ const KivStatsData* slotAt(int index) {
 
 }  // namespace
 
-bool KivLoadStatisticsData(const char* path) {
-  if (path == nullptr || path[0] == '\0') return false;
+namespace {
+
+bool loadStatisticsData(const char* path) {
   StatisticsData& data = loaded();
   std::vector<unsigned char> bytes;
   // A file that cannot be read or names no count is not loaded, and what was loaded before
-  // goes: its records are not this file's.
+  // goes: its records are not this file's. The count is held to the records the file holds.
   int count = 0;
-  if (kiv::platform::readWholeFile(path, &bytes))
-    kiv::learner::readDialogCount(bytes.data(), bytes.size(), &count);
+  if (kiv::platform::readWholeFile(path, &bytes) &&
+      kiv::learner::readDialogCount(bytes.data(), bytes.size(), &count))
+    count = std::min(
+        count, kiv::learner::readPhraseStatistics(bytes.data(), bytes.size(), nullptr, nullptr, 0).records);
   if (count < 1) {
     KivFreeStatisticsData();
     return false;
@@ -52,6 +56,18 @@ bool KivLoadStatisticsData(const char* path) {
   data.slots.reset(new KivStatsData[static_cast<std::size_t>(data.heldSlots) + 1]());
   KivProcessCharacterStatsFile(path, nullptr, data.slots.get(), data.heldSlots);
   return true;
+}
+
+}  // namespace
+
+bool KivLoadStatisticsData(const char* path) {
+  if (path == nullptr || path[0] == '\0') return false;
+  try {
+    return loadStatisticsData(path);
+  } catch (const std::exception&) {
+    KivFreeStatisticsData();  // out of memory for the copy: nothing is loaded
+    return false;
+  }
 }
 
 void KivFreeStatisticsData() {

@@ -39,6 +39,8 @@ class Tokens {
   explicit Tokens(char* text) : rest_(text) {}
   // The next token, or null when only delimiters are left.
   char* next(const char* delimiters);
+  // What is left after the last token taken, as it stands; null after the end.
+  char* rest() const { return rest_; }
 
  private:
   char* rest_;

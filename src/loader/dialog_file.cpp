@@ -5,10 +5,22 @@
 #include <new>
 
 #include "containers/item_pool.h"
+#include "grammar/grammar_file.h"
 #include "loader/dialog_builder.h"
 #include "loader/dialog_reader.h"
 
 namespace kiv::loader {
+namespace {
+
+// A to Z fold to a to z, whatever the locale.
+bool equalsIgnoringAsciiCase(const char* a, const char* b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
+  }
+  return *a == '\0' && *b == '\0';
+}
+
+}  // namespace
 
 bool readDialogFile(const char* path, DialogBuilder& builder) {
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kDialogRecordCapacity]);
@@ -26,6 +38,9 @@ bool readDialogFile(const char* path, DialogBuilder& builder) {
 bool isDialogName(const char* name) {
   if (name == nullptr || name[0] == '\0' || std::strcmp(name, ".") == 0) return false;
   if (std::strstr(name, "..") != nullptr) return false;
+  // The word list's grammar and label go by that name: a character of it would take their
+  // place, in any case, where file names fold case.
+  if (equalsIgnoringAsciiCase(name, grammar::kWordListName)) return false;
   for (const char* c = name; *c != '\0'; ++c) {
     const auto byte = static_cast<unsigned char>(*c);
     if (byte < 0x20 || byte == 0x7F || *c == '/' || *c == '\\' || *c == ':') return false;

@@ -11,8 +11,8 @@ class DialogBuilder;
 bool readDialogFile(const char* path, DialogBuilder& builder);
 
 // A name that can name a character: one path component of 1 or more characters, without
-// "/", "\", ":", "..", control characters, and not ".". (The name becomes part of the
-// grammar and statistics files' paths.)
+// "/", "\", ":", "..", control characters, and not "." nor the word list's name "wordList"
+// in any case. (The name becomes part of the grammar and statistics files' paths.)
 bool isDialogName(const char* name);
 
 }  // namespace kiv::loader

@@ -36,7 +36,9 @@ bool removeDirectory(const char* path);  // an empty directory only
 bool deleteFile(const char* path);       // a file or a link, never a directory
 bool listDirectory(const char* path, std::vector<DirectoryEntry>* entries);
 
-// fopen through the path mapping.
+// fopen through the path mapping, of regular files only: a directory, a FIFO, a device or a
+// link to one gives null (errno EINVAL) instead of a stream that blocks or never ends, and
+// opening never waits for a FIFO's other end. The modes are fopen's.
 std::FILE* openFile(const char* path, const char* mode);
 
 // Whether openFile(path, "rb") would give a stream, for count paths, answers[i] for paths[i];
@@ -46,7 +48,26 @@ std::FILE* openFile(const char* path, const char* mode);
 // other work, and a long batch is shared among a few threads that end before the call does.
 void opensForReading(const char* const* paths, std::size_t count, bool* answers);
 
-// The whole file; false when it cannot be opened or read.
+// The most readWholeFile takes by default: far beyond any file the library reads whole (a
+// profile, a statistics file, a descriptor), far below what would exhaust memory.
+inline constexpr std::size_t kMaxWholeFileSize = std::size_t{64} << 20;
+
+enum class ReadResult {
+  Read,        // contents holds every byte
+  Missing,     // nothing is at the path (or a directory on it is missing)
+  Unreadable,  // something is there that cannot be read whole: not a regular file, no
+               // permission, larger than maxSize, a read error, or no memory for it
+};
+
+// The whole regular file, at most maxSize bytes. Never blocks on a FIFO, never reads a
+// device, never throws; contents is empty unless the result is Read.
+ReadResult readRegularFile(const char* path, std::vector<unsigned char>* contents,
+                           std::size_t maxSize = kMaxWholeFileSize);
+
+// What readRegularFile would find at the path, asked without reading the file.
+ReadResult regularFileState(const char* path, std::size_t maxSize = kMaxWholeFileSize);
+
+// The same, true only for Read.
 bool readWholeFile(const char* path, std::vector<unsigned char>* contents);
 
 // Replaces the file's contents all at once: the bytes go to a temporary file in the same

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -88,7 +90,9 @@ bool isDirectory(const char* path) {
 
 bool fileAttributes(const char* path, FileAttributes* attributes) {
   if (path == nullptr || attributes == nullptr) return false;
-  const std::string native = nativePath(path);
+  std::string native = nativePath(path);
+  // "dir/" would name what a link at dir points to.
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
   struct stat st {};
   if (::lstat(native.c_str(), &st) != 0) return false;
   attributes->symbolicLink = S_ISLNK(st.st_mode);
@@ -157,9 +161,56 @@ bool listDirectory(const char* path, std::vector<DirectoryEntry>* entries) {
   return true;
 }
 
+namespace {
+
+// open(2) flags for an fopen mode; false for a mode fopen would refuse.
+bool openFlagsOf(const char* mode, int* flags) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r':
+      *flags = update ? O_RDWR : O_RDONLY;
+      return true;
+    case 'w':
+      *flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+      return true;
+    case 'a':
+      *flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A descriptor of the regular file at the native path, or -1. Opened without waiting (a FIFO
+// would block the open until its other end came), then checked, then made blocking again.
+int openRegular(const std::string& native, int flags) {
+  const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 std::FILE* openFile(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
-  return std::fopen(nativePath(path).c_str(), mode);
+  int flags = 0;
+  if (!openFlagsOf(mode, &flags)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int fd = openRegular(nativePath(path), flags);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, mode);
+  if (stream == nullptr) ::close(fd);
+  return stream;
 }
 
 namespace {
@@ -229,26 +280,62 @@ void opensForReading(const char* const* paths, std::size_t count, bool* answers)
   for (std::thread& helper : helpers) helper.join();
 }
 
-bool readWholeFile(const char* path, std::vector<unsigned char>* contents) {
-  if (path == nullptr || contents == nullptr) return false;
-  const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+ReadResult readRegularFile(const char* path, std::vector<unsigned char>* contents, std::size_t maxSize) {
+  if (contents == nullptr) return ReadResult::Unreadable;
   contents->clear();
+  if (path == nullptr) return ReadResult::Missing;
+  const int fd = openRegular(nativePath(path), O_RDONLY);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) contents->reserve(static_cast<std::size_t>(st.st_size));
-  unsigned char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
+  ReadResult result = ReadResult::Read;
+  if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    result = ReadResult::Unreadable;
+  } else {
+    try {
+      contents->resize(static_cast<std::size_t>(st.st_size));
+      // A file that grows while it is read is taken as far as maxSize; one byte further
+      // tells that it went beyond.
+      std::size_t done = 0;
+      for (;;) {
+        if (done == contents->size()) {
+          if (done > maxSize) break;
+          contents->resize(std::min(done + 65536, maxSize + 1));
+        }
+        const ssize_t n = ::read(fd, contents->data() + done, contents->size() - done);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          result = ReadResult::Unreadable;
+          break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      contents->resize(done);
+      if (done > maxSize) result = ReadResult::Unreadable;
+    } catch (const std::bad_alloc&) {
+      result = ReadResult::Unreadable;
     }
-    if (n == 0) break;
-    contents->insert(contents->end(), chunk, chunk + n);
   }
   ::close(fd);
-  return true;
+  if (result != ReadResult::Read) {
+    contents->clear();
+    contents->shrink_to_fit();
+  }
+  return result;
+}
+
+ReadResult regularFileState(const char* path, std::size_t maxSize) {
+  if (path == nullptr) return ReadResult::Missing;
+  const int fd = openRegular(nativePath(path), O_RDONLY);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+  struct stat st {};
+  const bool fits = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= maxSize;
+  ::close(fd);
+  return fits ? ReadResult::Read : ReadResult::Unreadable;
+}
+
+bool readWholeFile(const char* path, std::vector<unsigned char>* contents) {
+  return readRegularFile(path, contents) == ReadResult::Read;
 }
 
 bool replaceFile(const char* path, const void* data, std::size_t size) {

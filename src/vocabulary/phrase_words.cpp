@@ -193,9 +193,8 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
 
     KivWord* word = newWord();
     if (word == nullptr) continue;
-    // The table takes two texts with the same hash for one key: a word whose hash another
-    // word holds already cannot enter, and is dropped (unreported) rather than push that
-    // word out; so are its later occurrences.
+    // A word the table refuses cannot enter, and is dropped (unreported) rather than push
+    // another word out; so are its later occurrences.
     if (!table.Add(text, word, false)) {
       dropNewestWord();
       build.words.add(key, hash, KnownWord{});

@@ -70,6 +70,14 @@ TEST(HashTable, StartsEmptyWithTenThousandAndSevenBuckets) {
   EXPECT_EQ(table.Lookup("anything"), nullptr);
   EXPECT_EQ(table.Lookup(0u), nullptr);
   EXPECT_TRUE(keysOf(table).empty()) << "an empty table gives an array of no entries";
+  // A table never added to has made no bucket array yet; everything still answers.
+  EXPECT_FALSE(table.Remove("anything", true));
+  EXPECT_FALSE(table.Remove(0u, true));
+  table.Reset();
+  auto* item = new CountedItem;
+  ASSERT_TRUE(table.Add("uno", item, false));
+  EXPECT_EQ(table.Lookup("uno"), item);
+  EXPECT_EQ(table.BucketCount(), 10007);
 }
 
 TEST(HashTable, GivenSizeIsUsedAsItIsAndANonPositiveOneMeansTheDefault) {
@@ -124,19 +132,46 @@ TEST(HashTable, EveryKeyLengthHashesAndMatchesByTheSameRule) {
   }
 }
 
-TEST(HashTable, CaseVariantsAreOneKeyForAddingEvenWhenCaseSensitive) {
-  KivHashTable table;
-  auto* upper = new CountedItem;
-  ASSERT_TRUE(table.Add("Hola", upper, false));
+// Keys are compared, not their hashes: case variants share a hash, and so do "aa" and "b@"
+// (97 * 33 + 97 = 98 * 33 + 64). Whether two texts are one key is the table's case rule alone.
+TEST(HashTable, TextsThatHashAlikeAreOneKeyOnlyWhenTheTableSaysTheyAreEqual) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool caseSensitive;
+    bool sameKey;
+  };
+  const Case cases[] = {
+      {"Hola", "hola", true, false}, {"aa", "b@", true, false},   {"aa", "B@", false, false},
+      {"Hola", "hola", false, true}, {"Ana", "ANA", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second + (c.caseSensitive ? " case-sensitive" : ""));
+    ASSERT_EQ(referenceHash(c.first), referenceHash(c.second));
+    KivHashTable table(0, c.caseSensitive);
+    int destroyed = 0;
+    auto* first = new CountedItem(&destroyed, 1);
+    ASSERT_TRUE(table.Add(c.first, first, false));
 
-  int destroyed = 0;
-  CountedItem refused(&destroyed);
-  EXPECT_FALSE(table.Add("hola", &refused, false));
-  EXPECT_STREQ(refused.key, "hola") << "the text is copied even into a refused item";
-  EXPECT_EQ(destroyed, 0) << "a refused item stays the caller's";
-  EXPECT_EQ(table.Count(), 1);
-  EXPECT_EQ(table.Lookup("hola"), nullptr) << "a case-sensitive lookup compares the text exactly";
-  EXPECT_EQ(table.Lookup("Hola"), upper);
+    CountedItem refused(&destroyed);
+    EXPECT_EQ(table.Add(c.second, &refused, false), !c.sameKey);
+    EXPECT_STREQ(refused.key, c.second) << "the text is copied even into a refused item";
+    EXPECT_EQ(table.Count(), c.sameKey ? 1 : 2);
+    EXPECT_EQ(table.Lookup(c.first), first);
+    EXPECT_EQ(table.Lookup(c.second), c.sameKey ? first : &refused);
+    if (!c.sameKey) {
+      // Replacing or removing one leaves the other alone.
+      auto* replacement = new CountedItem(&destroyed, 3);
+      ASSERT_TRUE(table.Add(c.first, replacement, true));
+      EXPECT_EQ(destroyed, 1);
+      EXPECT_EQ(table.Lookup(c.second), &refused);
+      EXPECT_TRUE(table.Remove(c.first, true));
+      EXPECT_EQ(table.Lookup(c.second), &refused);
+      EXPECT_EQ(table.Lookup(c.first), nullptr);
+      EXPECT_TRUE(table.Remove(c.second, false)) << "the caller's item goes back to it";
+    }
+    EXPECT_EQ(destroyed, c.sameKey ? 0 : 2);
+  }
 }
 
 TEST(HashTable, ANumberEqualToATextsHashIsTheSameKey) {
@@ -166,13 +201,20 @@ TEST(HashTable, ReplacingAKeyKeepsItsPlaceInTheOrderAndDestroysTheOldItem) {
   ASSERT_TRUE(table.Add("tres", new CountedItem(&destroyed, 3), false));
 
   auto* replacement = new CountedItem(&destroyed, 4);
-  ASSERT_TRUE(table.Add("hola", replacement, true));
+  ASSERT_TRUE(table.Add("Hola", replacement, true));
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(table.Count(), 3);
-  EXPECT_EQ(keysOf(table), (std::vector<std::string>{"uno", "hola", "tres"}));
-  EXPECT_EQ(orderOf(table), (std::vector<std::string>{"uno", "hola", "tres"}));
-  EXPECT_EQ(table.Lookup("hola"), replacement);
-  EXPECT_EQ(table.Lookup("Hola"), nullptr);
+  EXPECT_EQ(keysOf(table), (std::vector<std::string>{"uno", "Hola", "tres"}));
+  EXPECT_EQ(orderOf(table), (std::vector<std::string>{"uno", "Hola", "tres"}));
+  EXPECT_EQ(table.Lookup("Hola"), replacement);
+
+  // Without regard to case the variant is the same key, and takes the place and the text.
+  KivHashTable folding(0, false);
+  ASSERT_TRUE(folding.Add("uno", new CountedItem(&destroyed, 5), false));
+  ASSERT_TRUE(folding.Add("Hola", new CountedItem(&destroyed, 6), false));
+  ASSERT_TRUE(folding.Add("hola", new CountedItem(&destroyed, 7), true));
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(keysOf(folding), (std::vector<std::string>{"uno", "hola"}));
 }
 
 TEST(HashTable, AddingAnItemThatIsAlreadyThereKeepsIt) {
@@ -420,8 +462,8 @@ TEST(HashTable, ItemCopiesTakeEveryField) {
   EXPECT_EQ(fresh.prev, nullptr);
 }
 
-// Random adds, replacements and removals against a plain model (keys by hash, in order),
-// with a tiny table so that chains, growth and case variants all occur.
+// Random adds, replacements and removals against a plain model (keys by text, in order),
+// with a tiny table so that chains, growth and case variants (same hash) all occur.
 TEST(HashTable, AgreesWithAModelUnderRandomOperations) {
   std::mt19937 random(12345);
   const char alphabet[] = "abcdeABCDE";
@@ -436,16 +478,16 @@ TEST(HashTable, AgreesWithAModelUnderRandomOperations) {
   int created = 0;
   KivHashTable table(7);
   std::vector<std::pair<unsigned int, std::string>> model;  // in insertion order
-  auto find = [&](unsigned int hash) {
+  auto find = [&](const std::string& key) {
     for (std::size_t i = 0; i < model.size(); ++i)
-      if (model[i].first == hash) return static_cast<int>(i);
+      if (model[i].second == key) return static_cast<int>(i);
     return -1;
   };
 
   for (int step = 0; step < 5000; ++step) {
     const std::string key = randomKey();
     const unsigned int hash = referenceHash(key);
-    const int at = find(hash);
+    const int at = find(key);
     switch (random() % 4) {
       case 0:
       case 1: {

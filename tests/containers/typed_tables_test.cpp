@@ -101,7 +101,7 @@ TYPED_TEST(TypedTable, AddsFindsAndIteratesRecordsInOrder) {
 TYPED_TEST(TypedTable, RefusedAddLeavesTableAndRecordAlone) {
   typename TypeParam::Table table;
   ASSERT_TRUE(table.Add("clave", &this->records[0], false));
-  EXPECT_FALSE(table.Add("CLAVE", &this->records[1], false));
+  EXPECT_FALSE(table.Add("clave", &this->records[1], false));
   EXPECT_FALSE(table.Add(nullptr, &this->records[1], false));
   EXPECT_EQ(table.Count(), 1);
   EXPECT_EQ(table.Lookup("clave"), &this->records[0]);
@@ -161,6 +161,16 @@ TYPED_TEST(TypedTable, CopiesAreDeepAndIndependent) {
   const typename TypeParam::Table& same = copy;
   copy = same;
   EXPECT_EQ(copy.Count(), 4) << "assigning a table to itself keeps it";
+
+  // Copies of a table that was never added to.
+  const typename TypeParam::Table empty;
+  typename TypeParam::Table fromEmpty(empty);
+  assigned = empty;
+  EXPECT_EQ(assigned.Count(), 0);
+  ASSERT_TRUE(fromEmpty.Add("uno", &this->records[0], false));
+  ASSERT_TRUE(assigned.Add("uno", &this->records[1], false));
+  EXPECT_EQ(fromEmpty.Lookup("uno"), &this->records[0]);
+  EXPECT_EQ(assigned.Lookup("uno"), &this->records[1]);
 }
 
 TYPED_TEST(TypedTable, PointerItemCopiesCarryTheRecord) {

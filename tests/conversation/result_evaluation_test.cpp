@@ -64,6 +64,32 @@ TEST_F(Recognition, AResultMatchesAnAnswerItBeginsCaseIgnored) {
   }
 }
 
+// An answer the result equals wins over an earlier one that the result merely begins; with
+// no answer equal to it, the first it begins wins, and an "end" before the winner still ends
+// the branch first.
+TEST_F(Recognition, AnAnswerEqualToTheResultWinsOverOneItOnlyBegins) {
+  pedro_.phrase("u5", "No gracias se\xF1or.", "c2");
+  pedro_.phrase("u6", "No, gracias.", "c3");
+  pedro_.phrase("c6",
+                "\xBF"
+                "Algo m\xE1s?",
+                "end u5 u6");
+  const std::pair<const char*, const char*> cases[] = {
+      {"No gracias", "pedro-c3"},
+      {"no gracias se\xF1or", "pedro-c2"},
+      {"No", "pedro-c2"},
+  };
+  for (const auto& [text, next] : cases) {
+    character()->setPhraseKey("pedro-c6");
+    const int before = player("u6")->getAttempts();
+    say({{text, 9818}});
+    EXPECT_TRUE(KivCheckVRResult()) << text;
+    EXPECT_STREQ(key(), next) << text;
+    EXPECT_EQ(player("u6")->getAttempts() - before, std::string(next) == "pedro-c3" ? 1 : 0) << text;
+  }
+  EXPECT_EQ(player("u5")->getAttempts(), 2);
+}
+
 TEST_F(Recognition, TheFirstMatchingResultWinsAndTheRestAreNotLookedAt) {
   character()->setPhraseKey("pedro-c4");
   say({{"buenos dias", 9000}, {"muy bien", 8000}, {"hola amigo", 7000}});

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +143,74 @@ TEST_F(PhraseStatisticsTest, SavedScoresComeBackWithTheTotalAsAverageTimesAttemp
   EXPECT_EQ(again[0].getAttempts(), 0);
 }
 
+// Every record written reads back as written, also for a reader of 255 characters a line:
+// a game name with ":" filled into an answer, an answer too long for such a line (cut to
+// fit), a line end in a text.
+TEST_F(PhraseStatisticsTest, EveryRecordWrittenReadsBackAsWritten) {
+  const std::string longAnswer(300, 'y');
+  u1_->set("Me llamo Juan: el Grande");
+  u2_->set(longAnswer.c_str());
+  ui1_->set("Que\ntal");
+  u1_->setScore(5000);
+  u2_->setScore(7000);
+  ui1_->setScore(9000);
+  save();
+  const std::string file = readFile(kMariaStat);
+  std::size_t start = 0;
+  for (std::size_t end = file.find('\n'); end != std::string::npos; end = file.find('\n', start = end + 1)) {
+    EXPECT_LE(end - start + 1, 255u) << file.substr(start, end - start);
+  }
+
+  for (KivPhrase* phrase : {u1_, u2_, ui1_}) {
+    phrase->setLowScore(10000);
+    phrase->setHighScore(0);
+    phrase->setAttempts(0);
+  }
+  EXPECT_STREQ(KivProcessCharacterStatsFile(kMariaStat.c_str(), &maria_, nullptr),
+               "maria             50    90      70     100%");
+  EXPECT_EQ(u1_->getScore(1), 5000);
+  EXPECT_EQ(u2_->getScore(1), 7000);
+  EXPECT_EQ(ui1_->getScore(1), 9000);
+  EXPECT_EQ(u2_->getAttempts(), 1);
+
+  ASSERT_TRUE(KivLoadStatisticsData(kMariaStat.c_str()));
+  ASSERT_EQ(KivStatisticsDialogCount(), 3);
+  EXPECT_STREQ(KivStatisticsDialog(0), "Que tal");
+  EXPECT_STREQ(KivStatisticsDialog(1), "Me llamo Juan: el Grande");
+  const std::string cut = KivStatisticsDialog(2);
+  EXPECT_GT(cut.size(), 200u);
+  EXPECT_EQ(cut, longAnswer.substr(0, cut.size()));
+  EXPECT_NE(file.find(":" + cut + ":7000:7000:7000:1\n"), std::string::npos);
+  EXPECT_STREQ(KivStatistics(2), "  70    70      70       1");
+}
+
+// The statistics directory swapped for a link after the load: nothing goes through it.
+TEST_F(PhraseStatisticsTest, NothingIsWrittenThroughALinkMadeAfterTheLoad) {
+  writeFile("outside/keep.txt", "x");
+  std::filesystem::remove_all(kStatDir);
+  ASSERT_EQ(
+      ::symlink((workDirectory() + "/outside").c_str(), kStatDir.substr(0, kStatDir.size() - 1).c_str()), 0);
+  u1_->setScore(5000);
+  save();
+  EXPECT_EQ(filesIn("outside"), std::vector<std::string>{"keep.txt"});
+}
+
+// A statistics file that is there but could not be read gave the character no scores:
+// saving leaves it as it is and says so.
+TEST_F(PhraseStatisticsTest, AFileThatCannotBeReadIsNeverReplaced) {
+  ASSERT_EQ(::mkfifo(kMariaStat.c_str(), 0644), 0);
+  learner::initCharacterStatsFile(kMariaStat.c_str(), &maria_);  // returns at once
+  u1_->setScore(5000);
+  testing::internal::CaptureStderr();
+  save();
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::filesystem::is_fifo(kMariaStat));
+  EXPECT_NE(report.find("Warning(KivSavePhraseStatistics): '" + kMariaStat), std::string::npos) << report;
+  EXPECT_STREQ(KivProcessCharacterStatsFile(kMariaStat.c_str(), &maria_, nullptr),
+               "                   0     0       0       0%");
+  EXPECT_FALSE(KivLoadStatisticsData(kMariaStat.c_str()));
+}
+
 TEST_F(PhraseStatisticsTest, WordStatisticsAndMissingPathsAreNotPhraseStatistics) {
   writeFile(kStatDir + "word.stat", "Name: x\n");
   EXPECT_EQ(KivProcessCharacterStatsFile((kStatDir + "word.stat").c_str(), &maria_, nullptr), nullptr);
@@ -190,12 +261,15 @@ TEST_F(PhraseStatisticsTest, TheLoadedCountDecidesHowManyRecordsAreHeld) {
   EXPECT_STREQ(KivStatisticsDialog(1), "two");
   EXPECT_EQ(KivStatisticsDialog(2), nullptr);
 
-  writeFile("more.stat", "Dialog Count: 2000000000\n" + records);  // no such array is made
+  // A claim beyond the records held is held to them: a host walks every slot it is told of.
+  writeFile("more.stat", "Dialog Count: 2000000000\n" + records);
   ASSERT_TRUE(KivLoadStatisticsData("more.stat"));
-  EXPECT_EQ(KivStatisticsDialogCount(), 2000000000);
+  EXPECT_EQ(KivStatisticsDialogCount(), 3);
   EXPECT_STREQ(KivStatisticsDialog(2), "three");
-  EXPECT_STREQ(KivStatisticsDialog(1999999999), "");
-  EXPECT_STREQ(KivStatistics(1999999999), "   0     0       0       0");
+  EXPECT_STREQ(KivStatistics(2), "   5     6       5       2");
+  EXPECT_EQ(KivStatisticsDialog(3), nullptr);
+  writeFile("claims.stat", "Dialog Count: 100\n");
+  EXPECT_FALSE(KivLoadStatisticsData("claims.stat")) << "no record to hold";
 
   KivFreeStatisticsData();
   writeFile("none.stat", records);
@@ -230,6 +304,27 @@ TEST_F(PhraseStatisticsTest, AHostArrayIsFilledOnlyAsFarAsItReaches) {
   KivProcessCharacterStatsFile("three.stat", nullptr, one, 1);
   EXPECT_STREQ(one[0].dialog, "one");
   EXPECT_EQ(one[0].totalScore, 300);
+
+  // Without a stated size, a file's claim is held to the records it holds and, with a
+  // character, to the character's player phrases (maria has four). Slots past them stay as
+  // the host left them.
+  std::string claims = "Dialog Count: 100\n";
+  for (int i = 1; i <= 20; ++i) claims += std::to_string(i) + ":maria-u1:Hola:1:2:3:4\n";
+  writeFile("claims.stat", claims);
+  writeFile("claims3.stat", "Dialog Count: 100\n1:a:one:1:2:3:4\n2:b:two:1:2:3:4\n3:c:three:1:2:3:4\n");
+  struct Case {
+    const char* path;
+    KivCharacter* character;
+    int filled;
+  };
+  for (const Case& c : {Case{"claims.stat", &maria_, 4}, Case{"claims3.stat", nullptr, 3}}) {
+    std::vector<KivStatsData> host(static_cast<std::size_t>(c.filled) + 1);
+    std::snprintf(host.back().dialog, sizeof host.back().dialog, "untouched");
+    KivProcessCharacterStatsFile(c.path, c.character, host.data());
+    EXPECT_STREQ(host[static_cast<std::size_t>(c.filled) - 1].dialog, c.filled == 4 ? "Hola" : "three")
+        << c.path;
+    EXPECT_STREQ(host.back().dialog, "untouched") << c.path;
+  }
 }
 
 TEST_F(PhraseStatisticsTest, AFailedRewriteLeavesTheOldFileWhole) {
@@ -262,7 +357,7 @@ struct ReadCase {
 
 TEST_F(PhraseStatisticsTest, DamagedFilesAreReadAsFarAsTheyGo) {
   const std::string longText(300, 'x');
-  const std::string firstPiece(244, 'x');  // what a 255-character line holds after "1:maria-u1:"
+  const std::string slotText(255, 'x');  // what a record's text slot holds
   const ReadCase cases[] = {
       {"a whole record", "Name: maria\n1:maria-u1:Hola:4000:9000:6500:2\n", 4000, 9000, 13000, 2,
        "maria             40    90      65     100%", "Hola"},
@@ -289,8 +384,12 @@ TEST_F(PhraseStatisticsTest, DamagedFilesAreReadAsFarAsTheyGo) {
        "                   0     0       0       0%", ""},
       {"summary lines", "Dialog Count: 5\nPercent completed: 9\nAverage Score: 9\n", 1, 2, 3, 4,
        "                   0     0       0       0%", ""},
-      {"a long text is cut into lines", "1:maria-u1:" + longText + ":4000:9000:6500:2\n", 1, 2, 3, 4,
-       "                   0     0       0       0%", firstPiece.c_str()},
+      {"a line longer than 255 characters is read whole", "1:maria-u1:" + longText + ":4000:9000:6500:2\n",
+       4000, 9000, 13000, 2, "                  40    90      65     100%", slotText.c_str()},
+      {"a text with colons", "1:maria-u1:Hola: se\xF1or:a:b:4000:9000:6500:2\n", 4000, 9000, 13000, 2,
+       "                  40    90      65     100%", "Hola: se\xF1or:a:b"},
+      {"an empty text", "1:maria-u1::4000:9000:6500:2\n", 4000, 9000, 13000, 2,
+       "                  40    90      65     100%", ""},
       {"a zero byte ends the line", bytes("1:maria-u1:Hola:40\0:9000:6500:2\n"), 40, 2, 3, 4,
        "                   0     0       0       0%", "Hola"},
       {"binary garbage", bytes("\xff\x00\x01:maria-u1:\x80\n\x7f:\x1a"), 1, 2, 3, 4,

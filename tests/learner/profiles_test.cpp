@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "learner/profile_tree.h"
 #include "learner_fixture.h"
@@ -127,6 +129,106 @@ TEST_F(ProfilesTest, StatisticsPathsAreBuiltAndCreatedForTheCurrentMission) {
   EXPECT_TRUE(learner::buildStatisticsPath(exact, needed, learner::kStatisticsSubdirectory));
   EXPECT_EQ(std::string(exact), path);
   EXPECT_FALSE(learner::buildStatisticsPath(exact, needed - 1, learner::kStatisticsSubdirectory));
+}
+
+// A statistics directory or mission directory that is a link could lead the learner's files
+// anywhere: no path is built through one, so nothing is written there.
+TEST_F(ProfilesTest, NoStatisticsPathLeadsThroughASymbolicLink) {
+  const std::string outside = workDirectory() + "/outside";
+  writeFile("outside/keep.txt", "x");
+  for (const std::string linked : {"statistics", "statistics/m1"}) {
+    SCOPED_TRACE(linked);
+    std::filesystem::remove_all(kProfiles + "anna");
+    useProfile("anna", "m1");
+    if (linked != "statistics") std::filesystem::create_directories(kProfiles + "anna/statistics");
+    ASSERT_EQ(::symlink(outside.c_str(), (kProfiles + "anna/" + linked).c_str()), 0);
+    std::string path;
+    EXPECT_FALSE(learner::buildStatisticsPath(&path, learner::kStatisticsSubdirectory));
+    char buffer[256];
+    EXPECT_FALSE(learner::buildStatisticsPath(buffer, sizeof buffer, learner::kStatisticsSubdirectory));
+    EXPECT_EQ(filesIn("outside"), std::vector<std::string>{"keep.txt"});
+  }
+  // A link made after the path was built is found on the way to the file as well.
+  std::filesystem::remove_all(kProfiles + "anna");
+  useProfile("anna", "m1");
+  std::string path;
+  ASSERT_TRUE(learner::buildStatisticsPath(&path, learner::kStatisticsSubdirectory));
+  EXPECT_FALSE(learner::leadsThroughLink((path + "maria.stat").c_str()));
+  std::filesystem::remove_all(kProfiles + "anna/statistics/m1");
+  ASSERT_EQ(::symlink(outside.c_str(), (kProfiles + "anna/statistics/m1").c_str()), 0);
+  EXPECT_TRUE(learner::leadsThroughLink((path + "maria.stat").c_str()));
+  EXPECT_FALSE(learner::leadsThroughLink("outside/maria.stat")) << "not the profiles' own";
+}
+
+// Names the file would not give back: the reader trims blanks around a value and reads a
+// line of more than 127 characters in pieces, each a line of its own. Such a learner is not
+// made, and one already there keeps its values.
+TEST_F(ProfilesTest, AProfileThatWouldNotLoadBackAsItselfIsRefused) {
+  ASSERT_TRUE(KivSaveProfiles("lucia", "female", "Lucia", "Lucy", "LOO-see-ah"));
+  const std::string longValue(104, 'a');
+  const std::string hijack = std::string(116, 'x') + "Name: lucia";
+  struct Case {
+    const char* name;
+    const char* sex;
+    const char* gameName;
+    const char* translation;
+    const char* phonetic;
+  };
+  const Case cases[] = {
+      {" lucia", "male", "Pedro", "Peter", "p"},
+      {"ana ", "male", "Ana", "Ann", "a"},
+      {"ana", "male", " Ana", "Ann", "a"},
+      {"ana", "male", "Ana", "Ann ", "a"},
+      {"ana", "male", "Ana", "Ann", " a"},
+      {"ana", "male", hijack.c_str(), "Ann", "a"},
+      {"ana", "male", "Ana", longValue.c_str(), "a"},
+      {"ana", "male\nName: lucia", "Ana", "Ann", "a"},
+      {"ana", "male", "Ana\r", "Ann", "a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(KivSaveProfiles(c.name, c.sex, c.gameName, c.translation, c.phonetic))
+        << c.name << " / " << c.sex << " / " << c.gameName << " / " << c.translation << " / " << c.phonetic;
+  }
+  EXPECT_EQ(filesIn(kProfiles), std::vector<std::string>{"lucia"});
+  // The longest values that still fit on their lines are kept whole.
+  const std::string longest(127 - std::string("Game Name Translation: ").size() - 1, 't');
+  ASSERT_TRUE(KivSaveProfiles("ana", "male", "Ana", longest.c_str(), "a b\tc"));
+  KivLoadProfiles();
+  ASSERT_EQ(KivGetProfileCount(), 2);
+  KivSetCurrentProfile("lucia");
+  ASSERT_NE(KivGetCurrentProfile(), nullptr);
+  EXPECT_STREQ(KivGetCurrentProfile()->getGameName(), "Lucia");
+  EXPECT_EQ(KivGetCurrentProfile()->getSex(), KivProfile::Female);
+  KivSetCurrentProfile("ana");
+  ASSERT_NE(KivGetCurrentProfile(), nullptr);
+  EXPECT_EQ(std::string(KivGetCurrentProfile()->getTranslatedName()), longest);
+  EXPECT_STREQ(KivGetCurrentProfile()->getPhoneticName(), "a b\tc");
+}
+
+// Names that differ only in case are one directory where the file system folds case, and
+// "aa" and "b@" have the same hash: neither may take another learner's place.
+TEST_F(ProfilesTest, LearnersWhoseNamesMeetInCaseOrHashNeverReplaceEachOther) {
+  ASSERT_TRUE(KivSaveProfiles("Ana", "female", "Ana", "Ann", "a"));
+  EXPECT_FALSE(KivSaveProfiles("ana", "male", "Otra", "Other", "o"));
+  EXPECT_FALSE(KivSaveProfiles("ANA", "male", "Otra", "Other", "o"));
+  ASSERT_TRUE(KivSaveProfiles("aa", "male", "Primero", "First", "p"));
+  ASSERT_TRUE(KivSaveProfiles("b@", "female", "Segundo", "Second", "s"));
+  KivLoadProfiles();
+  EXPECT_FALSE(KivSaveProfiles("AA", "male", "x", "x", "x"));
+  ASSERT_EQ(KivGetProfileCount(), 3);
+  for (const auto& [name, gameName] : {std::pair{"Ana", "Ana"}, {"aa", "Primero"}, {"b@", "Segundo"}}) {
+    KivSetCurrentProfile(name);
+    ASSERT_NE(KivGetCurrentProfile(), nullptr) << name;
+    EXPECT_STREQ(KivGetCurrentProfile()->getGameName(), gameName);
+  }
+  // Directories made before the names were checked load both.
+  writeFile(kProfiles + "ana/profile.dat", "Name: ana\nGame Name: Otra\n");
+  KivLoadProfiles();
+  EXPECT_EQ(KivGetProfileCount(), 4);
+  KivSetCurrentProfile("Ana");
+  EXPECT_STREQ(KivGetCurrentProfile()->getGameName(), "Ana");
+  KivSetCurrentProfile("ana");
+  EXPECT_STREQ(KivGetCurrentProfile()->getGameName(), "Otra");
 }
 
 TEST_F(ProfilesTest, SubdirectoriesAreListedUntilTheBufferIsFull) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,51 @@ TEST_F(WordStatisticsTest, TheFileListsEveryWordAndTheShareAttempted) {
             "1:hola:50:50:0:0:0:0:1\n2:adios:0:0:0:0:0:0:0\n3:se\xf1or garc\xed"
             "a:0:0:0:0:0:0:0\n"
             "4:uno:0:0:0:0:0:0:0\n\nPercent completed: 25\n");
+}
+
+// A session without one character has none of its words: their records stay in the file,
+// once each, after this list's own, and count in Word Count and Percent completed.
+TEST_F(WordStatisticsTest, RecordsOfWordsNotInTheListAreKept) {
+  writeFile(kWordStat,
+            "# count:word:high score:prev1:prev2:prev3:prev4:prev5:number of attempts\n\nWord Count: 3\n"
+            "1:casa:7000:7000:0:0:0:0:1\n2:hola:10:10:0:0:0:0:1\n3:perro:0:0:0:0:0:0:0\n"
+            "4:casa:1:1:1:1:1:1:1\n5:gato:300\n6:" +
+                std::string(200, 'w') +  // longer than any word
+                ":1:2:3:4:5:6:7\n\nPercent completed: 66\n");
+  addWord("hola")->setCurrentScore(50);
+  addWord("uno");
+  takeKeys();
+  KivSaveWordStatistics();
+  EXPECT_EQ(readFile(kWordStat),
+            "# count:word:high score:prev1:prev2:prev3:prev4:prev5:number of attempts\n\nWord Count: 5\n"
+            "1:hola:50:50:0:0:0:0:1\n2:uno:0:0:0:0:0:0:0\n3:casa:7000:7000:0:0:0:0:1\n"
+            "4:perro:0:0:0:0:0:0:0\n5:gato:300:0:0:0:0:0:0\n\nPercent completed: 40\n");
+
+  // The next session has casa again, and its scores come back.
+  freeKeys();
+  state().wordTable.Reset();
+  KivWord* casa = addWord("casa");
+  takeKeys();
+  KivLoadWordStatistics();
+  EXPECT_EQ(casa->getScore(1), 7000);
+  EXPECT_EQ(casa->getAttempts(), 1);
+}
+
+// A file that is there but cannot be read gave this run no scores: it is never replaced.
+TEST_F(WordStatisticsTest, AFileThatCannotBeReadIsNeverReplaced) {
+  addWord("hola")->setCurrentScore(50);
+  takeKeys();
+  KivSaveWordStatistics();
+  ASSERT_TRUE(exists(kWordStat));
+  std::filesystem::remove(kWordStat);
+  ASSERT_EQ(::mkfifo(kWordStat.c_str(), 0644), 0);
+  KivLoadWordStatistics();  // returns at once
+  testing::internal::CaptureStderr();
+  KivSaveWordStatistics();
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::filesystem::is_fifo(kWordStat));
+  EXPECT_NE(report.find("Warning(KivSaveWordStatistics): '"), std::string::npos) << report;
+  EXPECT_NE(report.find("word.stat' could not be read and is left as it is"), std::string::npos) << report;
 }
 
 TEST_F(WordStatisticsTest, NoWordAttemptedGivesZeroPercent) {

@@ -286,6 +286,8 @@ TEST(KivLoadDialog, RefusesWhatCannotBeReadAsADialogAndChangesNothing) {
       {"a drive in the name", "c:maria", kSmallDialog},
       {"a parent in the name", "a..b", kSmallDialog},
       {"a control character in the name", "ma\nria", kSmallDialog},
+      {"the word list's name", "wordList", kSmallDialog},
+      {"the word list's name in other case", "WORDLIST", kSmallDialog},
       {"no file", "maria", nullptr},
       {"an empty file", "maria", ""},
       {"neither encoding", "maria", "# a comment first\ncharacter maria\n"},

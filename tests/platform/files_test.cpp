@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/fault_injection.h"
@@ -61,6 +63,57 @@ TEST(Files, ReadWholeFileReturnsEveryByte) {
   ASSERT_TRUE(readWholeFile(".\\d.bin", &contents));
   EXPECT_EQ(std::string(contents.begin(), contents.end()), bytes);
   EXPECT_FALSE(readWholeFile("none", &contents));
+}
+
+// Files that are not regular files: a FIFO would block the open until a writer came, a device
+// would be read without end, a directory gives no bytes. Each is refused at once.
+TEST(Files, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", "zero.stat"), 0);
+  ASSERT_EQ(::symlink("fifo", "fifo-link"), 0);
+  ASSERT_TRUE(createDirectory("dir"));
+  writeFile("plain.txt", "ok");
+  ASSERT_EQ(::symlink("plain.txt", "plain-link"), 0);
+
+  struct Case {
+    const char* path;
+    bool opens;
+    ReadResult read;
+  };
+  const Case cases[] = {
+      {".\\fifo", false, ReadResult::Unreadable},   {"zero.stat", false, ReadResult::Unreadable},
+      {"fifo-link", false, ReadResult::Unreadable}, {"dir", false, ReadResult::Unreadable},
+      {"missing", false, ReadResult::Missing},      {"dir\\missing\\x", false, ReadResult::Missing},
+      {"plain.txt", true, ReadResult::Read},        {"plain-link", true, ReadResult::Read},
+  };
+  for (const Case& c : cases) {
+    // Writing is tried only where it cannot make or empty a file.
+    const bool writable = c.read == ReadResult::Unreadable;
+    for (const char* mode : {"rb", "r", "r+b", "ab", "wb"}) {
+      if (mode[0] != 'r' && !writable) continue;
+      std::FILE* stream = openFile(c.path, mode);
+      EXPECT_EQ(stream != nullptr, c.opens) << c.path << " " << mode;
+      if (stream != nullptr) std::fclose(stream);
+    }
+    std::vector<unsigned char> contents{1, 2, 3};
+    EXPECT_EQ(regularFileState(c.path), c.read) << c.path;
+    EXPECT_EQ(readRegularFile(c.path, &contents), c.read) << c.path;
+    EXPECT_EQ(readWholeFile(c.path, &contents), c.read == ReadResult::Read) << c.path;
+    if (c.read != ReadResult::Read) {
+      EXPECT_TRUE(contents.empty()) << c.path;
+    }
+  }
+  EXPECT_FALSE(openFile("plain.txt", "x")) << "not a mode fopen knows";
+}
+
+TEST(Files, AFileLargerThanTheLimitIsNotRead) {
+  writeFile("big.bin", std::string(1000, 'x'));
+  std::vector<unsigned char> contents;
+  EXPECT_EQ(readRegularFile("big.bin", &contents, 999), ReadResult::Unreadable);
+  EXPECT_EQ(regularFileState("big.bin", 999), ReadResult::Unreadable);
+  EXPECT_TRUE(contents.empty());
+  EXPECT_EQ(readRegularFile("big.bin", &contents, 1000), ReadResult::Read);
+  EXPECT_EQ(contents.size(), 1000u);
 }
 
 TEST(ReplaceFile, WritesNewContentsAndKeepsPermissions) {

@@ -341,8 +341,9 @@ TEST(WordListBuild, ABuiltListIsNotBuiltAgainUntilCleared) {
   EXPECT_STREQ(uno->get(), "uno");
 }
 
-TEST(WordListBuild, AWordWhoseHashAnotherWordHoldsIsLeftOutAndTheFirstKept) {
-  // The table's hash takes 33 times the hash so far plus each byte: "ca" and "d@" meet.
+TEST(WordListBuild, TwoWordsWhoseHashesMeetAreTwoWords) {
+  // The table's hash takes 33 times the hash so far plus each byte: "ca" and "d@" meet, and
+  // the table tells them apart by their texts.
   Dialogs dialogs;
   KivCharacter* pedro = dialogs.character("pedro");
   dialogs.help(pedro, "h1", "noun", "house");
@@ -351,13 +352,15 @@ TEST(WordListBuild, AWordWhoseHashAnotherWordHoldsIsLeftOutAndTheFirstKept) {
   dialogs.phrase(pedro, "c1", "ca|d@", data);
   KivCharacter* ana = dialogs.character("ana");
   dialogs.phrase(ana, "ci1", "d@|ca|d@");
-  EXPECT_EQ(KivCreateWordList(), 1);
-  EXPECT_THAT(wordKeys(), ElementsAre("ca"));
-  EXPECT_EQ(word("ca")->getCharacterCount(), 2);
-  EXPECT_EQ(word("ca")->getType(), WordType::BothWord);
-  ASSERT_NE(word("ca"), nullptr);
-  EXPECT_STREQ(word("ca")->get(), "ca");
-  EXPECT_STREQ(word("ca")->getTranslation(), "house");
+  EXPECT_EQ(KivCreateWordList(), 2);
+  EXPECT_THAT(wordKeys(), ElementsAre("ca", "d@"));
+  for (const char* text : {"ca", "d@"}) {
+    ASSERT_NE(word(text), nullptr) << text;
+    EXPECT_STREQ(word(text)->get(), text);
+    EXPECT_EQ(word(text)->getCharacterCount(), 2) << text;
+    EXPECT_EQ(word(text)->getType(), WordType::BothWord) << text;
+    EXPECT_STREQ(word(text)->getTranslation(), "house") << text;
+  }
 }
 
 TEST(WordListBuild, WithoutCharactersTheListIsEmpty) {
