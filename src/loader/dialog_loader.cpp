@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -69,10 +70,7 @@ void attachStatistics(KivCharacter& character, const char* name) {
   kiv::learner::initCharacterStatsFile(path, &character);
 }
 
-}  // namespace
-
-KivCharacter* KivLoadDialog(const char* name, const char* path) {
-  if (!kiv::loader::isDialogName(name) || path == nullptr) return nullptr;
+KivCharacter* loadDialog(const char* name, const char* path) {
   KivState& state = kiv::state();
   // Every slot taken: the load is refused before any file is touched.
   if (state.characterCount >= KivState::kMaxCharacters) return nullptr;
@@ -97,4 +95,15 @@ KivCharacter* KivLoadDialog(const char* name, const char* path) {
   for (KivPhrase* goal : goals) state.goals[state.goalCount++] = goal;
   attachStatistics(*loaded, builder.labelPrefix());
   return loaded;
+}
+
+}  // namespace
+
+KivCharacter* KivLoadDialog(const char* name, const char* path) {
+  if (!kiv::loader::isDialogName(name) || path == nullptr) return nullptr;
+  try {
+    return loadDialog(name, path);
+  } catch (const std::exception&) {
+    return nullptr;  // out of memory mid-load: the character is not loaded, the host goes on
+  }
 }

@@ -1,5 +1,6 @@
 // Building the word list from the loaded characters, and clearing it.
 #include <cstddef>
+#include <exception>
 #include <string>
 
 #include "asr/adapter.h"
@@ -90,9 +91,7 @@ void rebuildSpeechSession(KivVoiceRecognition* controller, int words) {
   activateWordListLabel(controller->getUserData());
 }
 
-}  // namespace
-
-int KivCreateWordList() {
+int createWordList() {
   KivState& state = kiv::state();
   if (state.wordTable.Count() > 0) {
     if (state.voiceRecognition != nullptr) activateWordListLabel(state.voiceRecognition->getUserData());
@@ -116,6 +115,16 @@ int KivCreateWordList() {
     kiv::vocabulary::startDueOrder();
   }
   return words;
+}
+
+}  // namespace
+
+int KivCreateWordList() {
+  try {
+    return createWordList();
+  } catch (const std::exception&) {
+    return kiv::state().wordTable.Count();  // out of memory mid-build: what was made is kept
+  }
 }
 
 void KivClearWordList() {
