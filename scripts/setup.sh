@@ -10,6 +10,7 @@ packages="
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
   portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsamplerate0-dev
   espeak-ng sox
+  asterisk-core-sounds-es-wav asterisk-core-sounds-es-g722 ffmpeg
   libcli11-dev libncurses-dev
   chromium libpng-dev
 "
