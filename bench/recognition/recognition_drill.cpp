@@ -47,6 +47,8 @@ struct Outcome {
   int runnerUp = -1;  // the second entry's rule, -1 without one
   unsigned confidence = 0;
   double seconds = 0;
+  double rivalMargin = 0;
+  unsigned runnerUpConfidence = 0;
 };
 
 std::string utf8(const std::string& latin1) { return kiv::test::latin1ToUtf8(latin1); }
@@ -110,6 +112,8 @@ std::vector<Outcome> decodeAll(const kiv::engine::ContextGraph& context,
           outcomes[i].rule = entries[0].rule;
           outcomes[i].confidence = entries[0].confidence;
           if (entries.size() > 1) outcomes[i].runnerUp = entries[1].rule;
+          if (entries.size() > 1) outcomes[i].runnerUpConfidence = entries[1].confidence;
+          outcomes[i].rivalMargin = decoder->lastEvidence().rivalMarginPerFrame;
         }
       }
     });
@@ -163,6 +167,8 @@ void report(const char* title, const std::vector<std::string>& voices, const kiv
     const auto& u = utterances[i];
     const Outcome& o = outcomes[i];
     const bool trusted = o.confidence >= kiv::engine::kTrustedConfidence;
+    if (std::getenv("KIV_DRILL_EVIDENCE") != nullptr)
+      std::fprintf(stderr, "EV %d %d %u %d %.3f %u\n", u.answer, o.rule, o.confidence, o.runnerUp, o.rivalMargin, o.runnerUpConfidence);
     char line[320];
     if (o.rule == u.answer) {
       ++right;

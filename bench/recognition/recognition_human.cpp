@@ -8,8 +8,9 @@
 //   one of the current phrase's answers, below it the character asks again.
 // - Drill: the single words of the set as a word list, and every sixth of them as a small
 //   list. The drill takes the asked word when it is any entry of the result (no acceptance
-//   applies there); a wrong word is taken when an entry is another word of the list, which
-//   the drill would take if that word were asked.
+//   applies there). Each recording is also played as the wrong word while the drill asks the
+//   word before it and the word after it in the list (neighbours in the set's order are often
+//   alike: numbers, ordinals, months): taken then, a wrong word was taken as the asked one.
 // A plain program, not a timing:
 //   build/bench/recognition/bench_recognition_human [--narrow|--wide] [--drill|--conversation] [--jobs N] [--twice] [--quiet]
 // --twice decodes everything a second time in the same decoders and counts changed verdicts.
@@ -53,6 +54,7 @@ struct Take {
   std::vector<std::int16_t> samples;
   std::vector<Hypothesis> entries;
   std::vector<Hypothesis> again;  // --twice
+  double rivalMargin = 0;         // word lists: the best entry's margin over the best other rule
 };
 
 std::string percent(int part, int whole) {
@@ -87,6 +89,7 @@ void decodeAll(const kiv::engine::ContextGraph& context, std::vector<Take>* take
         Take& t = (*takes)[i];
         decoder->setActiveRules(t.active);
         t.entries = decoder->decode(t.samples.data(), t.samples.size(), 5);
+        t.rivalMargin = decoder->lastEvidence().rivalMarginPerFrame;
         mine.push_back(i);
       }
       if (!options.twice) return;
@@ -232,15 +235,22 @@ void drill(const char* title, const std::vector<std::string>& words, const std::
     if (load(&t, narrow)) takes.push_back(std::move(t));
   }
   decodeAll(context, &takes, options);
-  int taken = 0, top = 0, wrongTaken = 0, wrongTrusted = 0, none = 0;
+  int taken = 0, top = 0, wrongTaken = 0, wrongTrusted = 0, none = 0, pairs = 0;
+  const int size = static_cast<int>(words.size());
   std::string misses;
   for (const Take& t : takes) {
     const bool said = std::any_of(t.entries.begin(), t.entries.end(),
                                   [&](const Hypothesis& h) { return h.rule == t.rule; });
-    const bool other = std::any_of(t.entries.begin(), t.entries.end(),
-                                   [&](const Hypothesis& h) { return h.rule != t.rule; });
+    bool other = false;
+    for (const int asked : {(t.rule + size - 1) % size, (t.rule + 1) % size}) {
+      if (asked == t.rule) continue;
+      ++pairs;
+      if (std::any_of(t.entries.begin(), t.entries.end(), [&](const Hypothesis& h) { return h.rule == asked; })) {
+        ++wrongTaken;
+        other = true;
+      }
+    }
     if (said) ++taken;
-    if (other) ++wrongTaken;
     if (t.entries.empty()) {
       ++none;
     } else if (t.entries.front().rule == t.rule) {
@@ -248,20 +258,21 @@ void drill(const char* title, const std::vector<std::string>& words, const std::
     } else if (t.entries.front().confidence >= kiv::engine::kTrustedConfidence) {
       ++wrongTrusted;
     }
-    if (said && !other) continue;
+    if (said && !other && t.entries.size() == 1) continue;
     std::string line = "  " + t.recording->key + " (" + words[static_cast<std::size_t>(t.rule)] + "):";
     for (std::size_t i = 0; i < t.entries.size(); ++i)
       line += " " + words[static_cast<std::size_t>(t.entries[i].rule)] + " " +
-              std::to_string(shownConfidence(t.entries, i));
+              std::to_string(t.entries[i].confidence);
     if (t.entries.empty()) line += " (none)";
+    if (!t.entries.empty()) line += "  [margin " + std::to_string(t.rivalMargin) + "]";
     misses += kiv::test::latin1ToUtf8(line) + "\n";
   }
   const int n = static_cast<int>(takes.size());
   std::printf("Drill, %s band, %s: %zu words, %d recordings\n", narrow ? "narrow (8 kHz)" : "wide (16 kHz)", title, words.size(), n);
   std::printf("  asked word taken %d (%s); right on top %d (%s); no entry %d\n", taken,
               percent(taken, n).c_str(), top, percent(top, n).c_str(), none);
-  std::printf("  a wrong word taken %d (%s); a wrong word on top at or above %u %d (%s)\n", wrongTaken,
-              percent(wrongTaken, n).c_str(), kiv::engine::kTrustedConfidence, wrongTrusted,
+  std::printf("  a wrong word taken as the asked one %d of %d (%s); a wrong word on top at or above %u %d (%s)\n",
+              wrongTaken, pairs, percent(wrongTaken, pairs).c_str(), kiv::engine::kTrustedConfidence, wrongTrusted,
               percent(wrongTrusted, n).c_str());
   if (options.twice) std::printf("  verdicts changed on a second decode: %d\n", changed(takes, true));
   if (!options.quiet) std::printf("%s", misses.c_str());

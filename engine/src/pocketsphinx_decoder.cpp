@@ -28,10 +28,6 @@ constexpr double kWideBeam = 1e-80;
 constexpr double kWideWordBeam = 1e-60;
 constexpr double kNarrowBeam = 1e-48;
 constexpr double kNarrowWordBeam = 7e-29;
-// A grammar with more word pronunciations than this is a word list (a classroom drill, where
-// every word and phrase of the dialogs can be said at once), not the few answers of a point
-// in a conversation.
-constexpr std::size_t kWordListArcs = 400;
 constexpr const char* kSilenceProbability = "1e-8";
 constexpr float kLanguageWeight = 6.5F;
 
@@ -91,13 +87,17 @@ DecoderPtr makeDecoder(const std::vector<std::string>& arguments, std::string* e
 
 // Every frame is decoded (the front end's own silence removal would shift the frame numbers
 // against the samples that the confidence measures). The front end's dither is off: the
-// decoder dithers the utterance itself (see dithered()).
+// decoder dithers the utterance itself (see dithered()). So is its noise removal: on recorded
+// speech it took about half the single words of a drill away, and its noise estimate carries
+// from one utterance to the next, so the same recording decoded twice could differ.
 std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
   return {"-hmm",
           settings.modelDirectory,
           "-samprate",
           std::to_string(settings.sampleRate),
           "-remove_silence",
+          "no",
+          "-remove_noise",
           "no",
           "-dither",
           "no"};
@@ -222,11 +222,9 @@ struct PocketSphinxDecoder::State {
     std::vector<bool> rules;
     bool narrow = false;
     std::uint64_t lastUse = 0;
-    std::size_t pronunciationArcs = 0;
   };
   std::vector<Search> searches;
   std::uint64_t useClock = 0;
-  std::size_t selectedArcs = 0;  // word pronunciations in the selected search
   int searchNames = 0;
   DecodeEvidence evidence;
 
@@ -238,6 +236,7 @@ struct PocketSphinxDecoder::State {
   bool buildSearch(const std::string& name, const std::vector<bool>& rules, bool narrow);
   std::vector<PathSegment> segments(ps_seg_t* iterator) const;
   int ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const;
+  bool isWordList(const std::vector<bool>& rules) const;
   ConfidenceEvidence weigh(const std::vector<PathSegment>& path, const std::vector<bool>& speech,
                            int loopStart, int loopFrames, long long loopScore) const;
   std::vector<PathSegment> weighRival(int bestRule, int bestScore, const std::int16_t* samples,
@@ -339,7 +338,6 @@ bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules, bo
   for (Search& search : searches) {
     if (search.rules == rules && search.narrow == narrow) {
       search.lastUse = useClock;
-      selectedArcs = search.pronunciationArcs;
       return ps_set_search(grammar.get(), search.name.c_str()) == 0;
     }
   }
@@ -368,17 +366,11 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
   // start has no arc into it (and whose final state none out of it) shares the common state
   // itself, so a list of one-word rules becomes one state pair with an arc per word.
   int states = 2;
-  std::size_t pronunciationArcs = 0;
   std::vector<int> offsets(context.rules.size(), -1);
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
     if (!rules[r] || !ruleCanBeSpoken(context.rules[r])) continue;
     offsets[r] = states;
     states += context.rules[r].stateCount;
-    for (const WordArc& arc : context.rules[r].arcs) {
-      if (arc.word >= 0 && static_cast<std::size_t>(arc.word) < context.words.size()) {
-        pronunciationArcs += context.words[static_cast<std::size_t>(arc.word)].pronunciations.size();
-      }
-    }
   }
   if (states == 2) return false;
   fsg_model_t* fsg = fsg_model_init(name.c_str(), ps_get_logmath(grammar.get()), kLanguageWeight, states);
@@ -416,16 +408,12 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
     }
   }
   glist_free(fsg_model_null_trans_closure(fsg, nullptr));
-  selectedArcs = pronunciationArcs;
-  for (Search& search : searches) {
-    if (search.name == name) search.pronunciationArcs = pronunciationArcs;
-  }
   // The search takes its beams and fillers from the settings when it is made.
   cmd_ln_t* config = ps_get_config(grammar.get());
   cmd_ln_set_float_r(config, "-beam", narrow ? kNarrowBeam : kWideBeam);
   cmd_ln_set_float_r(config, "-wbeam", narrow ? kNarrowWordBeam : kWideWordBeam);
   cmd_ln_set_float_r(config, "-pbeam", narrow ? kNarrowBeam : kWideBeam);
-  cmd_ln_set_boolean_r(config, "-fsgusefiller", pronunciationArcs <= kWordListArcs);
+  cmd_ln_set_boolean_r(config, "-fsgusefiller", !isWordList(rules));
   const bool ok =
       ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
   fsg_model_free(fsg);  // the search keeps its own reference
@@ -463,6 +451,24 @@ int PocketSphinxDecoder::State::ruleOf(const std::vector<int>& words, const std:
     if (rules[r] && ruleAcceptsWords(context.rules[r], words)) return static_cast<int>(r);
   }
   return -1;
+}
+
+// A word list is the alternatives of one list (a classroom drill: rules that share the one
+// label of the list), whatever its size; the answers of a conversation each have a label of
+// their own. The active part of a list is still a list (the other rules that a rival search
+// weighs).
+bool PocketSphinxDecoder::State::isWordList(const std::vector<bool>& rules) const {
+  int label = -1;
+  for (std::size_t r = 0; r < context.rules.size() && r < rules.size(); ++r) {
+    if (!rules[r]) continue;
+    const int own = context.rules[r].label;
+    if (own < 0 || (label >= 0 && own != label)) return false;
+    if (std::count_if(context.rules.begin(), context.rules.end(),
+                      [own](const RuleGraph& rule) { return rule.label == own; }) < 2)
+      return false;
+    label = own;
+  }
+  return label >= 0;
 }
 
 ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegment>& path,
@@ -528,7 +534,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
 
   // Both searches see only the speech, with a little silence on either side: long silence
   // costs search time and gives silence more room to swallow speech.
-  const bool wordList = s.selectedArcs > kWordListArcs;
+  const bool wordList = s.isWordList(s.active);
   const SampleSpan span = decodedSpan(samples, count, s.settings.sampleRate, wordList);
   if (span.end <= span.begin) return result;
   const std::vector<std::int16_t> utterance = dithered(samples + span.begin, span.end - span.begin);
@@ -577,11 +583,12 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   top.doubtful = top.confidence < kTrustedConfidence;
   result.push_back(top);
 
-  // Behind a doubtful best entry of a word list, the rule it beat follows, as a runner-up
-  // found by the search that weighed the margin (so at no further cost), with its path's
-  // confidence against the margin it lost by. A drill looks for the word it asked for
-  // among the entries.
-  if (wordList && top.doubtful && maxEntries > 1 && !rivalPath.empty()) {
+  // Behind a doubtful best entry of a word list, the rule it beat follows when its evidence
+  // allows (kRunnerUpMargin, kRunnerUpOwnFloor), as a runner-up found by the search that
+  // weighed the margin (so at no further cost), with its path's confidence against the margin
+  // it lost by. A drill looks for the word it asked for among the entries.
+  if (wordList && top.doubtful && maxEntries > 1 && !rivalPath.empty() &&
+      s.evidence.rivalMarginPerFrame <= kRunnerUpMargin) {
     std::vector<int> rivalWords;
     for (const PathSegment& p : rivalPath) {
       if (!p.filler) rivalWords.push_back(p.word.word);
@@ -599,7 +606,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
                        confidenceFromEvidence(s.weigh(rivalPath, speech, loopStart, loopFrames, loopScore)),
                        -s.evidence.rivalMarginPerFrame));
       h.doubtful = h.confidence < kTrustedConfidence;
-      result.push_back(std::move(h));
+      if (h.confidence >= kRunnerUpOwnFloor) result.push_back(std::move(h));
     }
     return result;
   }
