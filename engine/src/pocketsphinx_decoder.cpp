@@ -103,8 +103,10 @@ std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
           "no"};
 }
 
-// A faint dither (one step added to about every fourth sample) keeps stretches of exact
-// digital silence, as files and padding have, from upsetting the features. PocketSphinx's
+// A faint dither (up to two steps either way on every sample, about -80 dBFS) keeps stretches
+// of exact digital silence, as files and padding have, from upsetting the features: with the
+// front end's noise removal off, a fainter one left the search of an answer padded with
+// silence without any complete path now and then. PocketSphinx's
 // own dither draws on one random generator for the whole process, which the grammar search
 // and the phone loop, running at the same time, would share unguarded; this one starts from
 // the same seed for every utterance, so the same audio always decodes alike.
@@ -115,7 +117,8 @@ std::vector<std::int16_t> dithered(const std::int16_t* samples, std::size_t coun
     state ^= state << 13;  // xorshift32
     state ^= state >> 17;
     state ^= state << 5;
-    if ((state & 3U) == 0 && sample < std::numeric_limits<std::int16_t>::max()) ++sample;
+    const int step = static_cast<int>(state % 5U) - 2;
+    sample = static_cast<std::int16_t>(std::clamp(sample + step, -32768, 32767));
   }
   return out;
 }
