@@ -49,8 +49,9 @@ void report(const char* title, const std::vector<std::string>& voices, bool with
     const unsigned confidence = entries.empty() ? 0 : entries[0].confidence;
     if (evidence != nullptr && decoder->lastEvidence().found) {
       const kiv::engine::ConfidenceEvidence& e = decoder->lastEvidence().confidence;
-      std::fprintf(evidence, "%s %d %d %d %d %.4f\n", u.answer >= 0 ? "answer" : "stranger", top == u.answer ? 1 : 0,
-                   e.speechFrames, e.speechUnderFiller, e.pathPhones, e.loopMarginPerFrame);
+      std::fprintf(evidence, "%s %d %d %d %d %.4f\n", u.answer >= 0 ? "answer" : "stranger",
+                   top == u.answer ? 1 : 0, e.speechFrames, e.speechUnderFiller, e.pathPhones,
+                   e.loopMarginPerFrame);
     }
     char line[256];
     if (u.answer >= 0) {

@@ -118,7 +118,8 @@ std::vector<Outcome> decodeAll(const kiv::engine::ContextGraph& context,
           if (entries.size() > 1) outcomes[i].runnerUp = entries[1].rule;
           if (entries.size() > 1) outcomes[i].runnerUpConfidence = entries[1].confidence;
           outcomes[i].rivalMargin = decoder->lastEvidence().rivalMarginPerFrame;
-          outcomes[i].pathConfidence = kiv::engine::confidenceFromEvidence(decoder->lastEvidence().confidence);
+          outcomes[i].pathConfidence =
+              kiv::engine::confidenceFromEvidence(decoder->lastEvidence().confidence);
         }
       }
     });
@@ -243,7 +244,8 @@ int main(int argc, char** argv) {
       options.quiet = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--jobs N] [--words N] [--fitted|--held-out] [--quiet] [--only WORDS]... [--evidence FILE]\n",
+                   "usage: %s [--jobs N] [--words N] [--fitted|--held-out] [--quiet] [--only WORDS]... "
+                   "[--evidence FILE]\n",
                    argv[0]);
       return 2;
     }

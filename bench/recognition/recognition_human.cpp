@@ -12,7 +12,8 @@
 //   word before it and the word after it in the list (neighbours in the set's order are often
 //   alike: numbers, ordinals, months): taken then, a wrong word was taken as the asked one.
 // A plain program, not a timing:
-//   build/bench/recognition/bench_recognition_human [--narrow|--wide] [--drill|--conversation] [--jobs N] [--twice] [--quiet]
+//   build/bench/recognition/bench_recognition_human [--narrow|--wide] [--drill|--conversation] [--jobs N]
+//   [--twice] [--quiet]
 // --twice decodes everything a second time in the same decoders and counts changed verdicts.
 #include <algorithm>
 #include <atomic>
@@ -48,9 +49,9 @@ struct Options {
 
 struct Take {
   const DevRecording* recording = nullptr;
-  int rule = -1;                // the rule it is, -1 for a stranger
-  int phrase = -1;              // conversation: the phrase whose answers are expected
-  std::vector<bool> active;     // the rules listened for
+  int rule = -1;             // the rule it is, -1 for a stranger
+  int phrase = -1;           // conversation: the phrase whose answers are expected
+  std::vector<bool> active;  // the rules listened for
   std::vector<std::int16_t> samples;
   std::vector<Hypothesis> entries;
   std::vector<Hypothesis> again;  // --twice
@@ -77,8 +78,7 @@ std::unique_ptr<kiv::engine::PocketSphinxDecoder> makeDecoder(const kiv::engine:
 }
 
 // Each job decodes with a decoder of its own; 5 entries at most, as the library asks.
-void decodeAll(const kiv::engine::ContextGraph& context, std::vector<Take>* takes,
-               const Options& options) {
+void decodeAll(const kiv::engine::ContextGraph& context, std::vector<Take>* takes, const Options& options) {
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> workers;
   for (int j = 0; j < std::max(1, options.jobs); ++j) {
@@ -209,12 +209,14 @@ void conversation(const kiv::test::DevMaterial& m, bool narrow, bool allAnswers,
     misses += kiv::test::latin1ToUtf8(line);
   }
   std::printf("Conversation, %s band, %s: %d answers of %zu phrases x %d, %d strangers\n",
-              narrow ? "narrow (8 kHz)" : "wide (16 kHz)", allAnswers ? "all the character's answers listened for" : "the current phrase's answers only",
+              narrow ? "narrow (8 kHz)" : "wide (16 kHz)",
+              allAnswers ? "all the character's answers listened for" : "the current phrase's answers only",
               answers, static_cast<std::size_t>(kiv::test::kDevPhrases), kiv::test::kDevAnswersPerPhrase,
               strangers);
-  std::printf("  right on top %d (%s); right and taken (confidence >= %u) %d (%s); wrong %d; asked again %d\n",
-              rightTop, percent(rightTop, answers).c_str(), kiv::engine::kTrustedConfidence, right,
-              percent(right, answers).c_str(), wrong, rejected);
+  std::printf(
+      "  right on top %d (%s); right and taken (confidence >= %u) %d (%s); wrong %d; asked again %d\n",
+      rightTop, percent(rightTop, answers).c_str(), kiv::engine::kTrustedConfidence, right,
+      percent(right, answers).c_str(), wrong, rejected);
   std::printf("  strangers rejected %d (%s), %d of them only because the answer belonged to another phrase\n",
               strangersRejected, percent(strangersRejected, strangers).c_str(), otherPhrase);
   if (options.twice) std::printf("  verdicts changed on a second decode: %d\n", changed(takes, true));
@@ -245,7 +247,8 @@ void drill(const char* title, const std::vector<std::string>& words, const std::
     for (const int asked : {(t.rule + size - 1) % size, (t.rule + 1) % size}) {
       if (asked == t.rule) continue;
       ++pairs;
-      if (std::any_of(t.entries.begin(), t.entries.end(), [&](const Hypothesis& h) { return h.rule == asked; })) {
+      if (std::any_of(t.entries.begin(), t.entries.end(),
+                      [&](const Hypothesis& h) { return h.rule == asked; })) {
         ++wrongTaken;
         other = true;
       }
@@ -268,12 +271,14 @@ void drill(const char* title, const std::vector<std::string>& words, const std::
     misses += kiv::test::latin1ToUtf8(line) + "\n";
   }
   const int n = static_cast<int>(takes.size());
-  std::printf("Drill, %s band, %s: %zu words, %d recordings\n", narrow ? "narrow (8 kHz)" : "wide (16 kHz)", title, words.size(), n);
+  std::printf("Drill, %s band, %s: %zu words, %d recordings\n", narrow ? "narrow (8 kHz)" : "wide (16 kHz)",
+              title, words.size(), n);
   std::printf("  asked word taken %d (%s); right on top %d (%s); no entry %d\n", taken,
               percent(taken, n).c_str(), top, percent(top, n).c_str(), none);
-  std::printf("  a wrong word taken as the asked one %d of %d (%s); a wrong word on top at or above %u %d (%s)\n",
-              wrongTaken, pairs, percent(wrongTaken, pairs).c_str(), kiv::engine::kTrustedConfidence, wrongTrusted,
-              percent(wrongTrusted, n).c_str());
+  std::printf(
+      "  a wrong word taken as the asked one %d of %d (%s); a wrong word on top at or above %u %d (%s)\n",
+      wrongTaken, pairs, percent(wrongTaken, pairs).c_str(), kiv::engine::kTrustedConfidence, wrongTrusted,
+      percent(wrongTrusted, n).c_str());
   if (options.twice) std::printf("  verdicts changed on a second decode: %d\n", changed(takes, true));
   if (!options.quiet) std::printf("%s", misses.c_str());
 }
@@ -298,7 +303,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.quiet = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--narrow|--wide] [--drill|--conversation] [--jobs N] [--twice] [--quiet]\n", argv[0]);
+      std::fprintf(stderr,
+                   "usage: %s [--narrow|--wide] [--drill|--conversation] [--jobs N] [--twice] [--quiet]\n",
+                   argv[0]);
       return 2;
     }
   }

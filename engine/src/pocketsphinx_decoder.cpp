@@ -563,7 +563,8 @@ std::optional<PocketSphinxDecoder::State::Path> PocketSphinxDecoder::State::weig
   evidence.rivalMarginPerFrame = kWidestRivalMargin;
   std::vector<bool> others = active;
   others[static_cast<std::size_t>(bestRule)] = false;
-  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; })) return std::nullopt;
+  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; }))
+    return std::nullopt;
   if (!selectSearch(others, false)) return std::nullopt;
   std::optional<Path> rival = searchOnce(samples);
   if (!rival) return std::nullopt;
@@ -586,8 +587,7 @@ void PocketSphinxDecoder::State::addListRunnerUp(const Path& rival, const Uttera
   const int rivalRule = ruleOf(wordsOf(rival.segments), others);
   if (rivalRule < 0) return;
   Hypothesis h = entryFor(rival, rivalRule, u);
-  h.confidence =
-      std::min(top.confidence, wordListConfidence(h.confidence, -evidence.rivalMarginPerFrame));
+  h.confidence = std::min(top.confidence, wordListConfidence(h.confidence, -evidence.rivalMarginPerFrame));
   h.doubtful = h.confidence < kTrustedConfidence;
   if (h.confidence >= kRunnerUpOwnFloor) result->push_back(std::move(h));
 }
@@ -646,8 +646,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   // The phone loop needs nothing of the grammar search, so it runs beside it and its time is
   // hidden behind the longer search; an utterance that the grammar does not match wastes it.
   std::jthread loopRun;
-  if (s.loop)
-    loopRun = runBeside([&u, l = s.loop.get()] { u.loop = scoreWithLoop(l, u.samples); });
+  if (s.loop) loopRun = runBeside([&u, l = s.loop.get()] { u.loop = scoreWithLoop(l, u.samples); });
 
   const std::optional<State::Path> best = s.searchOnce(u.samples);
   if (!best) return result;

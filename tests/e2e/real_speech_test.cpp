@@ -82,9 +82,8 @@ TEST_F(RealSpeech, RecordedAnswersLeadToTheirRepliesAndAStrangerToNone) {
   const struct {
     const char* recording;
     const char* reply;
-  } turns[] = {{"agent-loggedoff", "agente-c1"},
-               {"conf-extended", "agente-c2"},
-               {"priv-introsaved", "agente-c3"}};
+  } turns[] = {
+      {"agent-loggedoff", "agente-c1"}, {"conf-extended", "agente-c2"}, {"priv-introsaved", "agente-c3"}};
   for (const bool narrow : {false, true}) {
     for (const auto& turn : turns) {
       EXPECT_TRUE(play(turn.recording, narrow)) << turn.recording;

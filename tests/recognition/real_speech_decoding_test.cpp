@@ -46,8 +46,8 @@ class RealSpeechDecoding : public ::testing::Test {
   }
 
   // Words of the set that sound alike in pairs, the short "y" among them.
-  const std::vector<std::string> kWords = {"catorce", "cuarenta", "ochenta", "noventa", "y",
-                                           "primero", "tercero", "noviembre", "diciembre"};
+  const std::vector<std::string> kWords = {"catorce", "cuarenta", "ochenta",   "noventa",  "y",
+                                           "primero", "tercero",  "noviembre", "diciembre"};
   std::unique_ptr<PocketSphinxDecoder> decoder_;
 };
 

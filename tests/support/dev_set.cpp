@@ -27,16 +27,15 @@ std::string latin1(const std::string& utf8) {
   return out;
 }
 
-bool isLetter(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
-}
+bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
 
 // Lower case, letters and single spaces only; empty when a token is left without a letter.
 std::string grammarWords(const std::string& utf8) {
   std::string folded;
   for (const char ch : latin1(utf8)) {
     auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = static_cast<unsigned char>(c + 0x20);
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+      c = static_cast<unsigned char>(c + 0x20);
     folded.push_back(isLetter(c) ? static_cast<char>(c) : (c == ' ' || c == '-' ? ' ' : '\0'));
   }
   std::istringstream tokens(folded);
@@ -57,8 +56,8 @@ std::size_t wordCount(const std::string& words) {
 // Names of letters, foreign product names, English call words and abbreviations are no Spanish
 // a learner drills.
 bool drillable(const DevRecording& r) {
-  static const std::set<std::string> foreign = {"phonetic/w_p", "phonetic/y_p", "phonetic/n_p",
-                                                "digits/a-m", "digits/p-m"};
+  static const std::set<std::string> foreign = {"phonetic/w_p", "phonetic/y_p", "phonetic/n_p", "digits/a-m",
+                                                "digits/p-m"};
   return r.key.rfind("letters/", 0) != 0 && r.key.rfind("spy-", 0) != 0 && foreign.count(r.key) == 0;
 }
 
