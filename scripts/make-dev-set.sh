@@ -26,8 +26,12 @@ rm -f "$dir/dev-set.tsv"
 grep -v '^#' "$list" | cut -f1 | while read -r key; do
   mkdir -p "$dir/narrow/$(dirname "$key")" "$dir/wide/$(dirname "$key")"
   cp "$narrow/$key.wav" "$dir/narrow/$key.wav"
-  ffmpeg -nostdin -hide_banner -loglevel error -y -f g722 -i "$wide/$key.g722" -ar 16000 "$dir/wide/$key.wav"
 done
+# The wideband files decoded four at a time; each key comes as the last argument.
+# shellcheck disable=SC2016
+grep -v '^#' "$list" | cut -f1 | xargs -P 4 -n 1 sh -c \
+  'ffmpeg -nostdin -hide_banner -loglevel error -y -f g722 -i "$1/$3.g722" -ar 16000 "$2/wide/$3.wav"' \
+  _ "$wide" "$dir"
 # Written last: its presence marks a complete set.
 cp "$list" "$dir/dev-set.tsv"
 echo "make-dev-set: $(grep -vc '^#' "$list") recordings in $dir/narrow and $dir/wide"
