@@ -11,6 +11,7 @@ packages="
   portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsamplerate0-dev
   espeak-ng sox
   doxygen python3
+  asterisk-core-sounds-es-wav asterisk-core-sounds-es-g722 ffmpeg
   libcli11-dev libncurses-dev
   chromium libpng-dev
 "

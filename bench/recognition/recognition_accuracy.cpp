@@ -3,7 +3,10 @@
 // twenty sentences outside the grammar by the same voices. Reports, per voice set: how many
 // answers come out right on top; how many right answers keep a confidence at or above the
 // library's acceptance of 3500; how many strangers fall below it (or find no path at all).
-// A plain program, not a timing: run build/bench/recognition/bench_recognition_accuracy [--no-loop].
+// A plain program, not a timing: run build/bench/recognition/bench_recognition_accuracy [--no-loop]
+// [--evidence FILE]; FILE gets the confidence's evidence of every utterance's best path, one line
+// each (kind, right, speech frames, frames under fillers, path phones, loop margin per frame), the
+// material the confidence's weights are fitted on.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,7 +25,7 @@ std::string utf8(const std::string& latin1) { return kiv::test::latin1ToUtf8(lat
 
 int percentOf(int part, int whole) { return whole == 0 ? 0 : part * 1000 / whole; }
 
-void report(const char* title, const std::vector<std::string>& voices, bool withLoop) {
+void report(const char* title, const std::vector<std::string>& voices, bool withLoop, std::FILE* evidence) {
   kiv::bench::Corpus corpus;
   std::string error;
   if (!kiv::bench::buildCorpus(voices, {130, 145, 160}, &corpus, &error)) {
@@ -44,6 +47,12 @@ void report(const char* title, const std::vector<std::string>& voices, bool with
     const std::vector<Hypothesis> entries = decoder->decode(u.samples.data(), u.samples.size(), 5);
     const int top = entries.empty() ? -1 : entries[0].rule;
     const unsigned confidence = entries.empty() ? 0 : entries[0].confidence;
+    if (evidence != nullptr && decoder->lastEvidence().found) {
+      const kiv::engine::ConfidenceEvidence& e = decoder->lastEvidence().confidence;
+      std::fprintf(evidence, "%s %d %d %d %d %.4f\n", u.answer >= 0 ? "answer" : "stranger",
+                   top == u.answer ? 1 : 0, e.speechFrames, e.speechUnderFiller, e.pathPhones,
+                   e.loopMarginPerFrame);
+    }
     char line[256];
     if (u.answer >= 0) {
       ++answers;
@@ -100,8 +109,20 @@ void report(const char* title, const std::vector<std::string>& voices, bool with
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool withLoop = !(argc > 1 && std::strcmp(argv[1], "--no-loop") == 0);
-  report("Fitted voices", kiv::bench::fittedVoices(), withLoop);
-  report("Held-out voices", kiv::bench::heldOutVoices(), withLoop);
+  bool withLoop = true;
+  std::FILE* evidence = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-loop") == 0) {
+      withLoop = false;
+    } else if (std::strcmp(argv[i], "--evidence") == 0 && i + 1 < argc) {
+      evidence = std::fopen(argv[++i], "w");
+    } else {
+      std::fprintf(stderr, "usage: %s [--no-loop] [--evidence FILE]\n", argv[0]);
+      return 2;
+    }
+  }
+  report("Fitted voices", kiv::bench::fittedVoices(), withLoop, evidence);
+  report("Held-out voices", kiv::bench::heldOutVoices(), withLoop, nullptr);
+  if (evidence != nullptr) std::fclose(evidence);
   return 0;
 }

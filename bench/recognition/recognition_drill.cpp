@@ -10,7 +10,9 @@
 //   build/bench/recognition/bench_recognition_drill [--jobs N] [--words N] [--fitted|--held-out] [--quiet]
 // --jobs N decodes on N threads at once (quicker, but the latencies then include the
 // contention); --words N takes the first N rules of the list; --only WORDS (UTF-8, repeatable)
-// takes just the rules with those words.
+// takes just the rules with those words; --evidence FILE writes, for every utterance, whether
+// its best entry was right, that path's confidence before the margin and the margin over the
+// best other rule (what the word list's confidence weights are fitted on).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -40,6 +42,7 @@ struct Options {
   bool heldOut = true;
   bool quiet = false;
   std::vector<std::string> only;  // ISO 8859-1 rule texts; empty: every rule
+  std::FILE* evidence = nullptr;  // --evidence FILE
 };
 
 struct Outcome {
@@ -47,6 +50,9 @@ struct Outcome {
   int runnerUp = -1;  // the second entry's rule, -1 without one
   unsigned confidence = 0;
   double seconds = 0;
+  double rivalMargin = 0;
+  unsigned runnerUpConfidence = 0;
+  unsigned pathConfidence = 0;  // the best path's confidence before the margin is weighed
 };
 
 std::string utf8(const std::string& latin1) { return kiv::test::latin1ToUtf8(latin1); }
@@ -110,6 +116,10 @@ std::vector<Outcome> decodeAll(const kiv::engine::ContextGraph& context,
           outcomes[i].rule = entries[0].rule;
           outcomes[i].confidence = entries[0].confidence;
           if (entries.size() > 1) outcomes[i].runnerUp = entries[1].rule;
+          if (entries.size() > 1) outcomes[i].runnerUpConfidence = entries[1].confidence;
+          outcomes[i].rivalMargin = decoder->lastEvidence().rivalMarginPerFrame;
+          outcomes[i].pathConfidence =
+              kiv::engine::confidenceFromEvidence(decoder->lastEvidence().confidence);
         }
       }
     });
@@ -151,6 +161,13 @@ void report(const char* title, const std::vector<std::string>& voices, const kiv
     return;
   }
   const std::vector<Outcome> outcomes = decodeAll(list.graph, utterances, options.jobs);
+  if (options.evidence != nullptr) {
+    for (std::size_t i = 0; i < utterances.size(); ++i) {
+      const Outcome& o = outcomes[i];
+      std::fprintf(options.evidence, "%s %d %u %.4f\n", title, o.rule == utterances[i].answer ? 1 : 0,
+                   o.pathConfidence, o.rivalMargin);
+    }
+  }
   std::vector<kiv::bench::Utterance> answers;
   for (const auto& u : conversation.utterances) {
     if (u.answer >= 0) answers.push_back(u);
@@ -221,11 +238,14 @@ int main(int argc, char** argv) {
       options.fitted = false;
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       options.only.push_back(latin1(argv[++i]));
+    } else if (std::strcmp(argv[i], "--evidence") == 0 && i + 1 < argc) {
+      options.evidence = std::fopen(argv[++i], "w");
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.quiet = true;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--jobs N] [--words N] [--fitted|--held-out] [--quiet] [--only WORDS]...\n",
+                   "usage: %s [--jobs N] [--words N] [--fitted|--held-out] [--quiet] [--only WORDS]... "
+                   "[--evidence FILE]\n",
                    argv[0]);
       return 2;
     }

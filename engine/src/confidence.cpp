@@ -11,29 +11,31 @@ namespace {
 constexpr double kSpeechFloorDb = 30.0;
 
 // The weights of the evidence, fitted by logistic regression on synthesised in-grammar
-// answers against synthesised sentences outside the grammar (four voices each, bench/recognition
-// measures them). Each bias puts the point where both kinds were told apart best at
-// kTrustedConfidence. Stretching counts only beyond a normal pace, so that a slow speaker
-// loses little.
+// answers against synthesised sentences outside the grammar (the four fitted voices of
+// bench_recognition_accuracy, whose --evidence writes what they are fitted on; the other four
+// and the recorded speech of bench_recognition_human check them). The loop's weights were
+// fitted again when the decoder's front end stopped removing noise. Each bias puts the point where both kinds
+// were told apart best at kTrustedConfidence. Stretching counts only beyond a normal pace, so that a slow
+// speaker loses little.
 struct Weights {
   double underFiller;  // per fraction of speech given to fillers
   double stretch;      // per speech frame per phone beyond kNormalFramesPerPhone
   double loopMargin;   // per score unit per frame
   double bias;
 };
-constexpr Weights kWithLoop{7.508, 0.3439, 0.1584, 6.074};
+constexpr Weights kWithLoop{18.67, 0.8803, 0.2400, 9.144};
 constexpr Weights kWithoutLoop{9.708, 0.3212, 0.0, 0.369};
 constexpr double kNormalFramesPerPhone = 9.0;
 
-// Fitted the same way on the sample game's word list (115 words and phrases, four voices);
-// the bias sets the acceptance where about one result in fifty of the fitted voices is a
-// trusted mistake.
+// Fitted the same way on the sample game's word list (115 words and phrases, the four fitted
+// voices of bench_recognition_drill --evidence); the bias sets the acceptance where about one result in fifty
+// of the fitted voices is a trusted mistake.
 struct RivalWeights {
   double confidence;  // per unit of the logit of the conversation confidence
   double margin;      // per score unit per frame
   double bias;
 };
-constexpr RivalWeights kRival{0.2042, 0.2434, -2.093};
+constexpr RivalWeights kRival{0.0470, 0.2483, -2.10};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "context_builder.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -38,6 +39,8 @@ std::shared_ptr<ContextData> buildContext(const std::vector<const CompiledGramma
       data->ruleTexts.push_back(rule.writtenText);
       data->rulePlain.push_back(rule.plainWords);
       if (labelsSeen.insert(rule.label).second) data->labels.push_back(rule.label);
+      data->graph.rules.back().label = static_cast<int>(
+          std::find(data->labels.begin(), data->labels.end(), rule.label) - data->labels.begin());
     }
   }
   return data;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -28,10 +29,6 @@ constexpr double kWideBeam = 1e-80;
 constexpr double kWideWordBeam = 1e-60;
 constexpr double kNarrowBeam = 1e-48;
 constexpr double kNarrowWordBeam = 7e-29;
-// A grammar with more word pronunciations than this is a word list (a classroom drill, where
-// every word and phrase of the dialogs can be said at once), not the few answers of a point
-// in a conversation.
-constexpr std::size_t kWordListArcs = 400;
 constexpr const char* kSilenceProbability = "1e-8";
 constexpr float kLanguageWeight = 6.5F;
 
@@ -91,7 +88,9 @@ DecoderPtr makeDecoder(const std::vector<std::string>& arguments, std::string* e
 
 // Every frame is decoded (the front end's own silence removal would shift the frame numbers
 // against the samples that the confidence measures). The front end's dither is off: the
-// decoder dithers the utterance itself (see dithered()).
+// decoder dithers the utterance itself (see dithered()). So is its noise removal: on recorded
+// speech it took about half the single words of a drill away, and its noise estimate carries
+// from one utterance to the next, so the same recording decoded twice could differ.
 std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
   return {"-hmm",
           settings.modelDirectory,
@@ -99,12 +98,16 @@ std::vector<std::string> commonArguments(const PocketSphinxSettings& settings) {
           std::to_string(settings.sampleRate),
           "-remove_silence",
           "no",
+          "-remove_noise",
+          "no",
           "-dither",
           "no"};
 }
 
-// A faint dither (one step added to about every fourth sample) keeps stretches of exact
-// digital silence, as files and padding have, from upsetting the features. PocketSphinx's
+// A faint dither (up to two steps either way on every sample, about -80 dBFS) keeps stretches
+// of exact digital silence, as files and padding have, from upsetting the features: with the
+// front end's noise removal off, a fainter one left the search of an answer padded with
+// silence without any complete path now and then. PocketSphinx's
 // own dither draws on one random generator for the whole process, which the grammar search
 // and the phone loop, running at the same time, would share unguarded; this one starts from
 // the same seed for every utterance, so the same audio always decodes alike.
@@ -115,7 +118,8 @@ std::vector<std::int16_t> dithered(const std::int16_t* samples, std::size_t coun
     state ^= state << 13;  // xorshift32
     state ^= state >> 17;
     state ^= state << 5;
-    if ((state & 3U) == 0 && sample < std::numeric_limits<std::int16_t>::max()) ++sample;
+    const int step = static_cast<int>(state % 5U) - 2;
+    sample = static_cast<std::int16_t>(std::clamp(sample + step, -32768, 32767));
   }
   return out;
 }
@@ -222,11 +226,9 @@ struct PocketSphinxDecoder::State {
     std::vector<bool> rules;
     bool narrow = false;
     std::uint64_t lastUse = 0;
-    std::size_t pronunciationArcs = 0;
   };
   std::vector<Search> searches;
   std::uint64_t useClock = 0;
-  std::size_t selectedArcs = 0;  // word pronunciations in the selected search
   int searchNames = 0;
   DecodeEvidence evidence;
 
@@ -238,10 +240,25 @@ struct PocketSphinxDecoder::State {
   bool buildSearch(const std::string& name, const std::vector<bool>& rules, bool narrow);
   std::vector<PathSegment> segments(ps_seg_t* iterator) const;
   int ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const;
+  bool isWordList(const std::vector<bool>& rules) const;
   ConfidenceEvidence weigh(const std::vector<PathSegment>& path, const std::vector<bool>& speech,
                            int loopStart, int loopFrames, long long loopScore) const;
-  std::vector<PathSegment> weighRival(int bestRule, int bestScore, const std::int16_t* samples,
-                                      std::size_t count);
+  struct Path {
+    int score = 0;  // the search's total score of the path
+    std::vector<PathSegment> segments;
+  };
+  // An utterance as the stages below share it: its samples, its speech frames and the phone
+  // loop's score over it.
+  struct Utterance {
+    std::vector<std::int16_t> samples;
+    std::vector<bool> speech;
+    LoopScore loop;
+  };
+  std::optional<Path> searchOnce(const std::vector<std::int16_t>& samples);
+  Hypothesis entryFor(const Path& path, int rule, const Utterance& u) const;
+  std::optional<Path> weighRival(int bestRule, int bestScore, const std::vector<std::int16_t>& samples);
+  void addListRunnerUp(const Path& rival, const Utterance& u, std::vector<Hypothesis>* result) const;
+  void addSentenceRunnersUp(const Utterance& u, std::size_t maxEntries, std::vector<Hypothesis>* result);
 };
 
 SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampleRate, bool wordList) {
@@ -339,7 +356,6 @@ bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules, bo
   for (Search& search : searches) {
     if (search.rules == rules && search.narrow == narrow) {
       search.lastUse = useClock;
-      selectedArcs = search.pronunciationArcs;
       return ps_set_search(grammar.get(), search.name.c_str()) == 0;
     }
   }
@@ -368,17 +384,11 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
   // start has no arc into it (and whose final state none out of it) shares the common state
   // itself, so a list of one-word rules becomes one state pair with an arc per word.
   int states = 2;
-  std::size_t pronunciationArcs = 0;
   std::vector<int> offsets(context.rules.size(), -1);
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
     if (!rules[r] || !ruleCanBeSpoken(context.rules[r])) continue;
     offsets[r] = states;
     states += context.rules[r].stateCount;
-    for (const WordArc& arc : context.rules[r].arcs) {
-      if (arc.word >= 0 && static_cast<std::size_t>(arc.word) < context.words.size()) {
-        pronunciationArcs += context.words[static_cast<std::size_t>(arc.word)].pronunciations.size();
-      }
-    }
   }
   if (states == 2) return false;
   fsg_model_t* fsg = fsg_model_init(name.c_str(), ps_get_logmath(grammar.get()), kLanguageWeight, states);
@@ -416,16 +426,12 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
     }
   }
   glist_free(fsg_model_null_trans_closure(fsg, nullptr));
-  selectedArcs = pronunciationArcs;
-  for (Search& search : searches) {
-    if (search.name == name) search.pronunciationArcs = pronunciationArcs;
-  }
   // The search takes its beams and fillers from the settings when it is made.
   cmd_ln_t* config = ps_get_config(grammar.get());
   cmd_ln_set_float_r(config, "-beam", narrow ? kNarrowBeam : kWideBeam);
   cmd_ln_set_float_r(config, "-wbeam", narrow ? kNarrowWordBeam : kWideWordBeam);
   cmd_ln_set_float_r(config, "-pbeam", narrow ? kNarrowBeam : kWideBeam);
-  cmd_ln_set_boolean_r(config, "-fsgusefiller", pronunciationArcs <= kWordListArcs);
+  cmd_ln_set_boolean_r(config, "-fsgusefiller", !isWordList(rules));
   const bool ok =
       ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
   fsg_model_free(fsg);  // the search keeps its own reference
@@ -465,6 +471,24 @@ int PocketSphinxDecoder::State::ruleOf(const std::vector<int>& words, const std:
   return -1;
 }
 
+// A word list is the alternatives of one list (a classroom drill: rules that share the one
+// label of the list), whatever its size; the answers of a conversation each have a label of
+// their own. The active part of a list is still a list (the other rules that a rival search
+// weighs).
+bool PocketSphinxDecoder::State::isWordList(const std::vector<bool>& rules) const {
+  int label = -1;
+  for (std::size_t r = 0; r < context.rules.size() && r < rules.size(); ++r) {
+    if (!rules[r]) continue;
+    const int own = context.rules[r].label;
+    if (own < 0 || (label >= 0 && own != label)) return false;
+    if (std::count_if(context.rules.begin(), context.rules.end(),
+                      [own](const RuleGraph& rule) { return rule.label == own; }) < 2)
+      return false;
+    label = own;
+  }
+  return label >= 0;
+}
+
 ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegment>& path,
                                                      const std::vector<bool>& speech, int loopStart,
                                                      int loopFrames, long long loopScore) const {
@@ -494,28 +518,111 @@ ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegme
   return e;
 }
 
+// Stage one, the search: the selected grammar search over the utterance, and the path it ends
+// on; none when no path reaches the grammar's final state.
+std::optional<PocketSphinxDecoder::State::Path> PocketSphinxDecoder::State::searchOnce(
+    const std::vector<std::int16_t>& samples) {
+  ps_decoder_t* g = grammar.get();
+  if (ps_start_utt(g) < 0) return std::nullopt;
+  ps_process_raw(g, samples.data(), samples.size(), FALSE, TRUE);
+  ps_end_utt(g);
+  int32 score = 0;
+  if (ps_get_hyp(g, &score) == nullptr) return std::nullopt;
+  return Path{score, segments(ps_seg_iter(g))};
+}
+
+// Stage two, the words of a path: the grammar words it took (fillers dropped) and the entry
+// they make for a rule, with the path's own confidence.
+namespace {
+std::vector<int> wordsOf(const std::vector<PathSegment>& path) {
+  std::vector<int> words;
+  for (const PathSegment& p : path) {
+    if (!p.filler) words.push_back(p.word.word);
+  }
+  return words;
+}
+}  // namespace
+
+Hypothesis PocketSphinxDecoder::State::entryFor(const Path& path, int rule, const Utterance& u) const {
+  Hypothesis h;
+  h.rule = rule;
+  h.words = wordsOf(path.segments);
+  h.confidence = confidenceFromEvidence(weigh(path.segments, u.speech, 0, u.loop.frames, u.loop.score));
+  h.doubtful = h.confidence < kTrustedConfidence;
+  return h;
+}
+
 // The margin of the best path over the best path of every other active rule, searched with the
 // same beams over the same speech so that the two scores compare. In a word list a short word
 // sounds much like several others; a result that only just beat one of them is doubtful
 // however well it fits the speech. No other rule to compare with: the widest margin. Returns
-// the other rule's path (empty when there is none).
-std::vector<PathSegment> PocketSphinxDecoder::State::weighRival(int bestRule, int bestScore,
-                                                                const std::int16_t* samples,
-                                                                std::size_t count) {
-  ps_decoder_t* g = grammar.get();
-  const int frames = ps_get_n_frames(g);
+// the other rule's path.
+std::optional<PocketSphinxDecoder::State::Path> PocketSphinxDecoder::State::weighRival(
+    int bestRule, int bestScore, const std::vector<std::int16_t>& samples) {
+  const int frames = ps_get_n_frames(grammar.get());
   evidence.rivalMarginPerFrame = kWidestRivalMargin;
   std::vector<bool> others = active;
   others[static_cast<std::size_t>(bestRule)] = false;
-  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; })) return {};
-  if (!selectSearch(others, false) || ps_start_utt(g) < 0) return {};
-  ps_process_raw(g, samples, count, FALSE, TRUE);
-  ps_end_utt(g);
-  int32 rivalScore = 0;
-  if (ps_get_hyp(g, &rivalScore) == nullptr) return {};
+  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; }))
+    return std::nullopt;
+  if (!selectSearch(others, false)) return std::nullopt;
+  std::optional<Path> rival = searchOnce(samples);
+  if (!rival) return std::nullopt;
   evidence.rivalMarginPerFrame = std::min(
-      kWidestRivalMargin, (static_cast<double>(bestScore) - static_cast<double>(rivalScore)) / frames);
-  return segments(ps_seg_iter(g));
+      kWidestRivalMargin, (static_cast<double>(bestScore) - static_cast<double>(rival->score)) / frames);
+  return rival;
+}
+
+// Stage three, the runners-up. Behind a doubtful best entry of a word list, the rule it beat
+// follows when its evidence allows (kRunnerUpMargin, kRunnerUpOwnFloor), found by the search
+// that weighed the margin (so at no further cost), with its path's confidence against the
+// margin it lost by, never above the best entry's. A drill looks for the word it asked for
+// among the entries.
+void PocketSphinxDecoder::State::addListRunnerUp(const Path& rival, const Utterance& u,
+                                                 std::vector<Hypothesis>* result) const {
+  const Hypothesis& top = result->front();
+  if (evidence.rivalMarginPerFrame > kRunnerUpMargin) return;
+  std::vector<bool> others = active;
+  others[static_cast<std::size_t>(top.rule)] = false;
+  const int rivalRule = ruleOf(wordsOf(rival.segments), others);
+  if (rivalRule < 0) return;
+  Hypothesis h = entryFor(rival, rivalRule, u);
+  h.confidence = std::min(top.confidence, wordListConfidence(h.confidence, -evidence.rivalMarginPerFrame));
+  h.doubtful = h.confidence < kTrustedConfidence;
+  if (h.confidence >= kRunnerUpOwnFloor) result->push_back(std::move(h));
+}
+
+// Behind a doubtful best entry of a conversation grammar: the best sentence of each of the other
+// active rules in turn (at most kRunnersUp), found by searching the speech again without the
+// rules already taken (narrow beams: a runner-up needs no rescue), each with the confidence of
+// its own path, never above the entry before it. A trusted best entry stands alone: its
+// runners-up are misrecognitions that a caller looking for an expected answer would wrongly
+// accept. A best entry below kRunnerUpFloor in anything longer than a word or two
+// (kShortUtteranceMilliseconds) stands alone too: nearly every such result is a sentence outside
+// the grammar, and the second search would nearly double the time to its result. PocketSphinx's
+// own n-best list would need the search's lattice, which costs several times the search and
+// holds mostly partial and repeated paths.
+void PocketSphinxDecoder::State::addSentenceRunnersUp(const Utterance& u, std::size_t maxEntries,
+                                                      std::vector<Hypothesis>* result) {
+  const Hypothesis& top = result->front();
+  const std::size_t shortSpan = static_cast<std::size_t>(kShortUtteranceMilliseconds) *
+                                static_cast<std::size_t>(settings.sampleRate) / 1000;
+  const bool shortUtterance = u.samples.size() <= shortSpan;
+  if (!top.doubtful || (top.confidence < kRunnerUpFloor && !shortUtterance)) return;
+  std::vector<bool> remaining = active;
+  for (std::size_t extra = 1; extra < maxEntries && extra <= kRunnersUp; ++extra) {
+    remaining[static_cast<std::size_t>(result->back().rule)] = false;
+    if (std::none_of(remaining.begin(), remaining.end(), [](bool on) { return on; })) return;
+    if (!selectSearch(remaining, true)) return;
+    const std::optional<Path> path = searchOnce(u.samples);
+    if (!path) return;
+    const int entryRule = ruleOf(wordsOf(path->segments), remaining);
+    if (entryRule < 0) return;
+    Hypothesis h = entryFor(*path, entryRule, u);
+    h.confidence = std::min(result->back().confidence, h.confidence);
+    h.doubtful = h.confidence < kTrustedConfidence;
+    result->push_back(std::move(h));
+  }
 }
 
 std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples, std::size_t count,
@@ -526,121 +633,43 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   if (samples == nullptr || count == 0 || maxEntries == 0 || s.context.rules.empty()) return result;
   if (!s.selectSearch(s.active, false)) return result;
 
-  // Both searches see only the speech, with a little silence on either side: long silence
-  // costs search time and gives silence more room to swallow speech.
-  const bool wordList = s.selectedArcs > kWordListArcs;
+  // The searches see only the speech, with a little silence on either side (decodedSpan): long
+  // silence costs search time and gives silence more room to swallow speech.
+  const bool wordList = s.isWordList(s.active);
   const SampleSpan span = decodedSpan(samples, count, s.settings.sampleRate, wordList);
   if (span.end <= span.begin) return result;
-  const std::vector<std::int16_t> utterance = dithered(samples + span.begin, span.end - span.begin);
-  const std::vector<bool> speech =
-      speechFrameMask(utterance.data(), utterance.size(), frameShift(s.settings.sampleRate),
-                      frameWindow(s.settings.sampleRate));
+  State::Utterance u;
+  u.samples = dithered(samples + span.begin, span.end - span.begin);
+  u.speech = speechFrameMask(u.samples.data(), u.samples.size(), frameShift(s.settings.sampleRate),
+                             frameWindow(s.settings.sampleRate));
 
   // The phone loop needs nothing of the grammar search, so it runs beside it and its time is
   // hidden behind the longer search; an utterance that the grammar does not match wastes it.
-  LoopScore loop;
   std::jthread loopRun;
-  if (s.loop)
-    loopRun = runBeside([&loop, &utterance, l = s.loop.get()] { loop = scoreWithLoop(l, utterance); });
+  if (s.loop) loopRun = runBeside([&u, l = s.loop.get()] { u.loop = scoreWithLoop(l, u.samples); });
 
-  ps_decoder_t* g = s.grammar.get();
-  if (ps_start_utt(g) < 0) return result;
-  ps_process_raw(g, utterance.data(), utterance.size(), FALSE, TRUE);
-  ps_end_utt(g);
-  int32 bestScore = 0;
-  if (ps_get_hyp(g, &bestScore) == nullptr) return result;
-  const std::vector<PathSegment> best = s.segments(ps_seg_iter(g));
-
-  std::vector<int> words;
-  for (const PathSegment& p : best) {
-    if (!p.filler) words.push_back(p.word.word);
-  }
-  const int rule = s.ruleOf(words, s.active);
+  const std::optional<State::Path> best = s.searchOnce(u.samples);
+  if (!best) return result;
+  const int rule = s.ruleOf(wordsOf(best->segments), s.active);
   if (rule < 0) return result;
-
   if (loopRun.joinable()) loopRun.join();
-  const int loopStart = 0;
-  const int loopFrames = loop.frames;
-  const long long loopScore = loop.score;
 
   s.evidence.found = true;
-  s.evidence.confidence = s.weigh(best, speech, loopStart, loopFrames, loopScore);
-  std::vector<PathSegment> rivalPath;
-  Hypothesis top;
-  top.rule = rule;
-  top.words = words;
-  top.confidence = confidenceFromEvidence(s.evidence.confidence);
+  s.evidence.confidence = s.weigh(best->segments, u.speech, 0, u.loop.frames, u.loop.score);
+  Hypothesis top = s.entryFor(*best, rule, u);
+  std::optional<State::Path> rival;
   if (wordList) {
-    rivalPath = s.weighRival(rule, bestScore, utterance.data(), utterance.size());
+    rival = s.weighRival(rule, best->score, u.samples);
     top.confidence = wordListConfidence(top.confidence, s.evidence.rivalMarginPerFrame);
+    top.doubtful = top.confidence < kTrustedConfidence;
   }
-  top.doubtful = top.confidence < kTrustedConfidence;
-  result.push_back(top);
-
-  // Behind a doubtful best entry of a word list, the rule it beat follows, as a runner-up
-  // found by the search that weighed the margin (so at no further cost), with its path's
-  // confidence against the margin it lost by. A drill looks for the word it asked for
-  // among the entries.
-  if (wordList && top.doubtful && maxEntries > 1 && !rivalPath.empty()) {
-    std::vector<int> rivalWords;
-    for (const PathSegment& p : rivalPath) {
-      if (!p.filler) rivalWords.push_back(p.word.word);
-    }
-    std::vector<bool> others = s.active;
-    others[static_cast<std::size_t>(rule)] = false;
-    const int rivalRule = s.ruleOf(rivalWords, others);
-    if (rivalRule >= 0) {
-      Hypothesis h;
-      h.rule = rivalRule;
-      h.words = rivalWords;
-      h.confidence =
-          std::min(top.confidence,
-                   wordListConfidence(
-                       confidenceFromEvidence(s.weigh(rivalPath, speech, loopStart, loopFrames, loopScore)),
-                       -s.evidence.rivalMarginPerFrame));
-      h.doubtful = h.confidence < kTrustedConfidence;
-      result.push_back(std::move(h));
-    }
-    return result;
-  }
-
-  // Further entries, only behind a doubtful best entry: the best sentence of each of the other
-  // active rules in turn, found by searching the speech again without the rules already taken
-  // (narrow beams: a runner-up needs no rescue), each with the confidence of its own path, never
-  // above the entry before it. A trusted best entry stands alone: its runners-up are
-  // misrecognitions that a caller looking for an expected answer would wrongly accept. A best
-  // entry below kRunnerUpFloor in anything longer than a word or two stands alone too: nearly
-  // every such result is a sentence outside the grammar, and the second search would nearly
-  // double the time to its result. PocketSphinx's own n-best list would need the search's
-  // lattice, which costs several times the search and holds mostly partial and repeated paths.
-  std::vector<bool> remaining = s.active;
-  // (A new search for a word list costs too much: its margin over the next rule is weighed instead.)
-  const std::size_t shortSpan = static_cast<std::size_t>(kShortUtteranceMilliseconds) *
-                                static_cast<std::size_t>(s.settings.sampleRate) / 1000;
-  const bool shortUtterance = utterance.size() <= shortSpan;
-  const bool runnersUp = top.doubtful && !wordList && (top.confidence >= kRunnerUpFloor || shortUtterance);
-  for (std::size_t extra = 1; extra < maxEntries && extra <= kRunnersUp && runnersUp; ++extra) {
-    remaining[static_cast<std::size_t>(result.back().rule)] = false;
-    if (std::none_of(remaining.begin(), remaining.end(), [](bool on) { return on; })) break;
-    if (!s.selectSearch(remaining, true) || ps_start_utt(g) < 0) break;
-    ps_process_raw(g, utterance.data(), utterance.size(), FALSE, TRUE);
-    ps_end_utt(g);
-    int32 score = 0;
-    if (ps_get_hyp(g, &score) == nullptr) break;
-    const std::vector<PathSegment> path = s.segments(ps_seg_iter(g));
-    std::vector<int> entryWords;
-    for (const PathSegment& p : path) {
-      if (!p.filler) entryWords.push_back(p.word.word);
-    }
-    const int entryRule = s.ruleOf(entryWords, remaining);
-    if (entryRule < 0) break;
-    Hypothesis h;
-    h.rule = entryRule;
-    h.words = entryWords;
-    h.confidence = std::min(result.back().confidence,
-                            confidenceFromEvidence(s.weigh(path, speech, loopStart, loopFrames, loopScore)));
-    h.doubtful = h.confidence < kTrustedConfidence;
-    result.push_back(std::move(h));
+  result.push_back(std::move(top));
+  if (!result.front().doubtful || maxEntries < 2) return result;
+  if (wordList) {
+    // (A further search for a word list costs too much: its margin over the next rule is weighed.)
+    if (rival) s.addListRunnerUp(*rival, u, &result);
+  } else {
+    s.addSentenceRunnersUp(u, maxEntries, &result);
   }
   return result;
 }

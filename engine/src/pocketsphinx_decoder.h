@@ -43,6 +43,16 @@ SampleSpan decodedSpan(const std::int16_t* samples, std::size_t count, int sampl
 // take less time than one search of a sentence.
 inline constexpr int kShortUtteranceMilliseconds = 1500;
 
+// In a word list the rule a doubtful best entry beat follows it only when its own evidence
+// says it may be the word said: it lost by at most kRunnerUpMargin (score units per frame)
+// and its own confidence is at least kRunnerUpOwnFloor. Measured on the synthesised drill,
+// the word said came second at margins up to 4.5 in 51 of 52 cases, while wrong runners-up
+// lost by up to 10, and had a confidence of 200 or more in all 52; the two limits together
+// keep out a quarter of the wrong runners-up, each a word the drill would take if it were
+// asked. On recorded speech they kept all but one of the 20 words said that came second.
+inline constexpr double kRunnerUpMargin = 4.5;
+inline constexpr std::uint32_t kRunnerUpOwnFloor = 200;
+
 // What the decoder measured about the best path of the last utterance, for benchmarks and
 // diagnostics.
 struct DecodeEvidence {

@@ -27,6 +27,9 @@ struct RuleGraph {
   int start = 0;
   int final = 0;
   std::vector<WordArc> arcs;
+  // The rule's label among the context's distinct labels, -1 for none. Rules that share one
+  // label are alternatives of one list (a classroom word list), not answers of their own.
+  int label = -1;
 };
 
 struct ContextWord {

@@ -39,6 +39,12 @@ KIVAPI_EXPORT void KivSetCurrentAudioHandle(unsigned int handle);
 KIVAPI_EXPORT unsigned int KivCurrentAudioHandle();
 KIVAPI_EXPORT void KivSetGameMode(int mode);
 KIVAPI_EXPORT int KivGetGameMode();
+// Which answers the speech engine listens for: true (the initial value), all of the current
+// character's player phrases from its selection on; false, only the expected answers of the
+// current phrase, activated when the host asks for them with KivGetPlayerPhrases. Takes
+// effect at the next character selection or request for the expected answers.
+KIVAPI_EXPORT void KivSetActivateAllPlayerLabels(bool all);
+KIVAPI_EXPORT bool KivGetActivateAllPlayerLabels();
 
 // The mission name places the statistics files. It is copied (127 bytes at most; a longer
 // text is cut, null counts as the empty text); the getter returns the library's copy,

@@ -24,5 +24,8 @@ unsigned int KivCurrentAudioHandle() { return kiv::state().currentAudioHandle; }
 void KivSetGameMode(int mode) { kiv::state().gameMode = mode; }
 int KivGetGameMode() { return kiv::state().gameMode; }
 
+void KivSetActivateAllPlayerLabels(bool all) { kiv::state().activateAllPlayerLabels = all; }
+bool KivGetActivateAllPlayerLabels() { return kiv::state().activateAllPlayerLabels; }
+
 void KivSetCurrentMission(const char* mission) { kiv::copyText(kiv::state().currentMission, mission); }
 const char* KivGetCurrentMission() { return kiv::state().currentMission; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "conversation/recognition_fixture.h"
+#include "kivApi/frame.h"
 #include "lhs/kiv_audioin_script.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST_F(Recognition, SelectingListensForEveryPlayerPhrase) {
 }
 
 TEST_F(Recognition, PerPhraseListeningHearsOnlyTheExpectedAnswers) {
-  kiv::state().activateAllPlayerLabels = false;
+  KivSetActivateAllPlayerLabels(false);
   character()->setPhraseKey("pedro-c1");
   KivPhrase* answers[10] = {};
   KivGetPlayerPhrases(answers);

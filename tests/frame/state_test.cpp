@@ -33,6 +33,7 @@ TEST(State, StartsWithItsInitialValues) {
   EXPECT_FALSE(KivResetSavedState());
   EXPECT_EQ(KivGetGameMode(), 0);
   EXPECT_EQ(KivGetClassroomConfidenceLevel(), 0);
+  EXPECT_TRUE(KivGetActivateAllPlayerLabels());
 
   const KivState& state = kiv::state();
   EXPECT_STREQ(state.currentProfileName, "default");
@@ -59,6 +60,9 @@ TEST(State, SettersStoreAndGettersReturnTheirValues) {
     EXPECT_EQ(KivInGame(), value);
     KivSetGuidanceActive(value);
     EXPECT_EQ(KivIsGuidanceActive(), value);
+    KivSetActivateAllPlayerLabels(value);
+    EXPECT_EQ(KivGetActivateAllPlayerLabels(), value);
+    EXPECT_EQ(kiv::state().activateAllPlayerLabels, value);
   }
   for (const int value : {-1, 0, 42, 2147483647}) {
     KivSetClassroomConfidenceLevel(value);

@@ -48,5 +48,21 @@ TEST(KivtalkDemo, PlaysAWholeConversationByVoiceAndEndsWithTheStatistics) {
   EXPECT_TRUE(exists("game/Vorlant/data/profiles/javier/statistics/demo/pablo.stat"));
 }
 
+// The demo's own game, as the README runs it: espeak-ng's default voice holds the first
+// conversation without the character asking again, and each word said in the drill, the
+// short "sí" among them, gets a score of its own.
+TEST(KivtalkDemo, TheFirstConversationNeedsNoRepeatAndEveryWordSaidGetsAScore) {
+  const std::string game = copySampleGame();
+  const ProgramRun run = runKivtalk({"--demo", "--game", game, "--no-sound"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
+  EXPECT_NE(out.find("(conversation complete)"), std::string::npos) << out;
+  EXPECT_TRUE(linesWith(out, "the character asks again").empty()) << out;
+  const std::vector<std::string> said = linesWith(out, "\" said, score ");
+  EXPECT_FALSE(said.empty()) << out;
+  for (const std::string& line : said) EXPECT_EQ(line.find(", score 0"), std::string::npos) << line;
+  EXPECT_NE(out.find("verdict: \"s\xc3\xad\" said, score "), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -62,8 +62,10 @@ TEST_F(SampleWordList, ShortWordsSpokenAloneAreHeardAsThemselves) {
 }
 
 // Words the English model hears poorly; when one comes out doubtful, the rule it beat follows
-// it, doubtful too and no surer, so that a drill asking for that word still finds it.
-TEST_F(SampleWordList, ADoubtfulResultIsFollowedByTheRuleItBeat) {
+// it, doubtful too and no surer, so that a drill asking for that word still finds it, but only
+// when that rule lost by little and its own confidence is not nil: otherwise it is nearly
+// always a wrong word that the drill would take if it were asked.
+TEST_F(SampleWordList, ADoubtfulResultIsFollowedByTheRuleItBeatWhenItsEvidenceAllows) {
   const std::vector<std::string> words = {"s\xed", "una", "un", "qu\xe9", "pare", "debo", "al", "tarjeta"};
   int followed = 0;
   for (const char* voice : {"es", "es-419"}) {
@@ -74,10 +76,14 @@ TEST_F(SampleWordList, ADoubtfulResultIsFollowedByTheRuleItBeat) {
         EXPECT_EQ(entries.size(), 1U) << test::latin1ToUtf8(word) << " / " << voice;
         continue;
       }
-      ASSERT_EQ(entries.size(), 2U) << test::latin1ToUtf8(word) << " / " << voice;
+      ASSERT_LE(entries.size(), 2U) << test::latin1ToUtf8(word) << " / " << voice;
+      const double margin = decoder_->lastEvidence().rivalMarginPerFrame;
+      if (entries.size() == 1) continue;
       EXPECT_NE(entries[1].rule, entries[0].rule);
       EXPECT_TRUE(entries[1].doubtful);
       EXPECT_LE(entries[1].confidence, entries[0].confidence);
+      EXPECT_GE(entries[1].confidence, kRunnerUpOwnFloor);
+      EXPECT_LE(margin, kRunnerUpMargin);
       ++followed;
     }
   }

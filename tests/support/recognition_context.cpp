@@ -38,6 +38,12 @@ engine::ContextGraph phraseContext(const std::vector<std::string>& phrases) {
   return context;
 }
 
+engine::ContextGraph wordListContext(const std::vector<std::string>& words) {
+  engine::ContextGraph context = phraseContext(words);
+  for (engine::RuleGraph& rule : context.rules) rule.label = 0;
+  return context;
+}
+
 bool grammarContextFromFile(const std::string& path, GrammarContext* context, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

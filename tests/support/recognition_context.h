@@ -18,6 +18,9 @@ namespace kiv::test {
 // the Spanish rules' pronunciations; words shared between phrases appear once.
 engine::ContextGraph phraseContext(const std::vector<std::string>& phrases);
 
+// The same with every rule under one label, as a classroom word list has them.
+engine::ContextGraph wordListContext(const std::vector<std::string>& words);
+
 struct GrammarContext {
   engine::ContextGraph graph;
   std::vector<std::string> ruleTexts;  // each rule's words as written (ISO 8859-1)
