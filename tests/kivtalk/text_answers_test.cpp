@@ -32,7 +32,7 @@ TEST(KivtalkTextAnswers, WithoutTheSpeechEngineTypedAnswersMoveTheConversationOn
   };
   std::string script;
   for (const Step& step : steps) script += std::string(step.command) + "\n";
-  script += "goals\nstats\ndrill\nsay\nquit\n";
+  script += "wait 1\ngoals\nstats\ndrill\nsay\nquit\n";
   const ProgramRun run = runKivtalk(
       {"--plain", "--no-sound", "--game", game, "--profile", "lucia", "--character", "pablo"}, script);
   ASSERT_EQ(run.status, 0) << run.out;
@@ -61,6 +61,7 @@ TEST(KivtalkTextAnswers, WithoutTheSpeechEngineTypedAnswersMoveTheConversationOn
   const std::size_t table = out.find("     low  high  average  tries  answer");
   ASSERT_NE(table, std::string::npos) << out;
   EXPECT_EQ(out.find("      1  ", table), std::string::npos) << out.substr(table);
+  EXPECT_NE(out.find("kivtalk: nothing is heard without the speech engine"), std::string::npos) << out;
   EXPECT_NE(out.find("kivtalk: the drill needs the speech engine, which did not start"), std::string::npos)
       << out;
 }

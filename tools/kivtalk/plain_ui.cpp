@@ -275,6 +275,8 @@ bool PlainUi::command(const std::string& line) {
     out_.line("drill: " + std::to_string(count) + " words, " + orderName(app_.drill.order()) + " order");
     out_.line("due now: " + std::to_string(app_.drill.dueCount()) + " words");
     out_.word(app_.drill.current());
+  } else if (verb == "wait" && app_.textAnswers) {
+    out_.line("kivtalk: nothing is heard without the speech engine: say N or type TEXT answers");
   } else if (verb == "wait") {
     double seconds = app_.options.timeout;
     words >> seconds;
