@@ -198,8 +198,8 @@ TEST(KivtalkFullScreen, ATerminalTooSmallGetsANoticeInsteadOfACutScreen) {
 TEST(KivtalkFullScreen, WithoutTheSpeechEngineTheNumberKeysAnswerAsText) {
   const std::string game = copySampleGameWithDamagedModel();
   if (game.empty()) GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
-  Terminal terminal(
-      {"--game", game, "--profile", "lucia", "--mission", "q1", "--no-sound", "--character", "pablo"});
+  Terminal terminal({"--game", game, "--profile", "lucia", "--mission", "q1", "--typed", "--no-sound",
+                     "--character", "pablo"});
   ASSERT_TRUE(terminal.started());
   ASSERT_TRUE(terminal.waitFor("The speech engine did not start")) << terminal.text();
   ASSERT_TRUE(terminal.waitFor("mdef")) << terminal.text();

@@ -34,7 +34,8 @@ TEST(KivtalkTextAnswers, WithoutTheSpeechEngineTypedAnswersMoveTheConversationOn
   for (const Step& step : steps) script += std::string(step.command) + "\n";
   script += "wait 1\ngoals\nstats\ndrill\nsay\nquit\n";
   const ProgramRun run = runKivtalk(
-      {"--plain", "--no-sound", "--game", game, "--profile", "lucia", "--character", "pablo"}, script);
+      {"--plain", "--typed", "--no-sound", "--game", game, "--profile", "lucia", "--character", "pablo"},
+      script);
   ASSERT_EQ(run.status, 0) << run.out;
   const std::string& out = run.out;
   // Said once, with the library's reason, before the conversation.
