@@ -214,6 +214,7 @@ TEST(KivtalkFullScreen, WithoutTheSpeechEngineTheNumberKeysAnswerAsText) {
   ASSERT_TRUE(terminal.waitFor("verdict: taken as text - answer 1, not scored by voice")) << terminal.text();
   terminal.press("w");
   ASSERT_TRUE(terminal.waitFor("the drill needs the speech engine")) << terminal.text();
+  EXPECT_EQ(terminal.text().find("[listening]"), std::string::npos) << terminal.text();
   terminal.press("q");
   EXPECT_EQ(terminal.finish(), 0);
 }

@@ -307,6 +307,7 @@ void CursesUi::drawStatusLines(int top) {
   std::string status = "learner " + session_.profileName() + "  mission " + session_.mission() + "  " +
                        levelText(level) + (session_.locked() ? "  [key locked]" : "") +
                        (session_.listening() ? "  [listening]" : "  [not listening]");
+  if (app_.textAnswers) status.erase(status.rfind("  ["));  // nothing listens without the engine
   put(top, 0, status, A_REVERSE);
   std::string input = app_.typedInput() ? "answers: TYPED (espeak-ng speaks them)  "
                                         : "answers: " + app_.inputDescription() + "  ";
