@@ -193,5 +193,31 @@ TEST(KivtalkFullScreen, ATerminalTooSmallGetsANoticeInsteadOfACutScreen) {
   EXPECT_EQ(terminal.finish(), 0);
 }
 
+// A damaged speech model: the screen says why the engine did not start, and the learner goes
+// on answering with the number keys, matched as text.
+TEST(KivtalkFullScreen, WithoutTheSpeechEngineTheNumberKeysAnswerAsText) {
+  const std::string game = copySampleGameWithDamagedModel();
+  if (game.empty()) GTEST_SKIP() << "the pocketsphinx-en-us model is not installed";
+  Terminal terminal({"--game", game, "--profile", "lucia", "--mission", "q1", "--typed", "--no-sound",
+                     "--character", "pablo"});
+  ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.waitFor("The speech engine did not start")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("mdef")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("Answers are not scored by voice")) << terminal.text();
+  terminal.press(" ");
+  ASSERT_TRUE(terminal.waitFor("answers: AS TEXT (no speech engine: not scored by voice)"))
+      << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("1-9 pick t type")) << terminal.text();
+  terminal.press("1");
+  // pablo's reply, drawn above the verdict.
+  ASSERT_TRUE(terminal.waitFor("Aqu\xc3\xad tiene.")) << terminal.text();
+  ASSERT_TRUE(terminal.waitFor("verdict: taken as text - answer 1, not scored by voice")) << terminal.text();
+  terminal.press("w");
+  ASSERT_TRUE(terminal.waitFor("the drill needs the speech engine")) << terminal.text();
+  EXPECT_EQ(terminal.text().find("[listening]"), std::string::npos) << terminal.text();
+  terminal.press("q");
+  EXPECT_EQ(terminal.finish(), 0);
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -75,6 +75,28 @@ std::string copySampleGame(const std::string& name) {
   return (fs::current_path() / name).string();
 }
 
+std::string copySampleGameWithDamagedModel(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path model = "/usr/share/pocketsphinx/model/en-us/en-us";
+  std::error_code code;
+  if (!fs::is_regular_file(model / "mdef", code)) return "";
+  const std::string game = copySampleGame(name);
+  const fs::path damaged = fs::current_path() / (name + "-model");
+  fs::create_directories(damaged);
+  for (const auto& entry : fs::directory_iterator(model)) {
+    if (entry.path().filename() != "mdef")
+      fs::create_symlink(entry.path(), damaged / entry.path().filename());
+  }
+  writeFile((damaged / "mdef").string(), "");
+  const std::string descriptor = game + "/data/vocon3200lngspe_compact.dat";
+  std::istringstream lines(readFile(descriptor));
+  std::string text;
+  for (std::string line; std::getline(lines, line);)
+    text += (line.rfind("model =", 0) == 0 ? "model = " + damaged.string() : line) + "\n";
+  writeFile(descriptor, text);
+  return game;
+}
+
 std::vector<std::string> linesWith(const std::string& text, const std::string& fragment) {
   std::vector<std::string> lines;
   std::istringstream in(text);

@@ -23,6 +23,10 @@ ProgramRun runKivtalk(const std::vector<std::string>& arguments, const std::stri
 // A copy of the sample game in the working directory, under this name.
 std::string copySampleGame(const std::string& name = "game");
 
+// A copy of the sample game whose acoustic data names a damaged model: the packaged English
+// one with an empty mdef. Empty when that model is not installed.
+std::string copySampleGameWithDamagedModel(const std::string& name = "game");
+
 // The lines of a text that contain the fragment.
 std::vector<std::string> linesWith(const std::string& text, const std::string& fragment);
 

@@ -27,6 +27,8 @@ bool waitFor(double seconds, Poll poll) {
 }  // namespace
 
 std::string App::inputDescription() const {
+  if (textAnswers)
+    return "typed answers, matched as text (the speech engine did not start: not scored by voice)";
   if (spool != nullptr) return "typed answers, spoken by espeak-ng into " + spool->directory();
   const char* source = std::getenv("KIV_AUDIO_IN");
   return source != nullptr && *source != '\0' ? std::string("KIV_AUDIO_IN=") + source : "the microphone";

@@ -44,6 +44,7 @@ struct App {
   Drill drill;
   std::unique_ptr<SpeechSpool> spool;  // set when answers are typed (or the demo speaks)
   std::unique_ptr<AudioPlayer> player;
+  bool textAnswers = false;  // the speech engine did not start: answers are matched as text
 
   // Where the answers come from, for the screen: "microphone", "typed (espeak-ng -> spool)".
   std::string inputDescription() const;

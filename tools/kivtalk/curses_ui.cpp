@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "text.h"
+#include "text_answers.h"
 #include "transcript.h"
 
 namespace kivtalk {
@@ -51,6 +52,23 @@ std::string levelText(int level) {
   if (levelShowsPhonetic(level)) text += " + phonetic";
   if (levelShowsTranslation(level)) text += " + translation";
   return text;
+}
+
+// A UTF-8 text as lines of at most width bytes, broken at spaces where it can be and never
+// inside a character.
+std::vector<std::string> wrapped(const std::string& utf8, std::size_t width) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    std::size_t end = utf8.size() - at <= width ? utf8.size() : utf8.rfind(' ', at + width);
+    if (end == std::string::npos || end <= at) {
+      end = at + width;
+      while (end > at + 1 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    }
+    lines.push_back(utf8.substr(at, end - at));
+    at = utf8.find_first_not_of(' ', end);
+  }
+  return lines;
 }
 
 // Below the smallest size the screens work at, this notice stands instead of them. True
@@ -263,11 +281,14 @@ bool CursesUi::load() {
   });
   if (!session_.loadNotes().empty()) listScreen("Notes on the dialogs", session_.loadNotes());
   progressScreen("Starting the speech engine", 0, 1, "");
-  std::string error;
-  if (!session_.startVoice(&error)) {
-    endwin();
-    std::fprintf(app_.output.err(), "kivtalk: %s\n", error.c_str());
-    return false;
+  std::string reason;
+  if (!startSpeech(app_, &reason)) {
+    // Said once, in full; the status line keeps saying that answers are taken as text.
+    std::vector<std::string> lines = wrapped(reason, static_cast<std::size_t>(std::max(20, COLS - 4)));
+    lines.insert(lines.end(), {"", "kivtalk goes on with typed answers: 1-9 picks an answer, t types one.",
+                               "It is matched as text and moves the conversation on.",
+                               "Answers are not scored by voice, and the drill needs the speech engine."});
+    listScreen("The speech engine did not start", lines);
   }
   return true;
 }
@@ -286,11 +307,13 @@ void CursesUi::drawStatusLines(int top) {
   std::string status = "learner " + session_.profileName() + "  mission " + session_.mission() + "  " +
                        levelText(level) + (session_.locked() ? "  [key locked]" : "") +
                        (session_.listening() ? "  [listening]" : "  [not listening]");
+  if (app_.textAnswers) status.erase(status.rfind("  ["));  // nothing listens without the engine
   put(top, 0, status, A_REVERSE);
   std::string input = app_.typedInput() ? "answers: TYPED (espeak-ng speaks them)  "
                                         : "answers: " + app_.inputDescription() + "  ";
   if (session_.listening()) input += "input " + bar(session_.inputLevel(), 20);
-  put(top + 1, 0, input, app_.typedInput() ? A_BOLD : A_NORMAL);
+  if (app_.textAnswers) input = "answers: AS TEXT (no speech engine: not scored by voice)";
+  put(top + 1, 0, input, app_.typedInput() || app_.textAnswers ? A_BOLD : A_NORMAL);
 }
 
 void CursesUi::drawConversation() {
@@ -362,13 +385,24 @@ void CursesUi::drawConversation() {
     putUtf8(y++, rows[i].indent, rows[i].utf8, rows[i].attributes);
   }
   put(LINES - 1, 0,
-      std::string(app_.typedInput() ? "1-9 say  t type  " : "m mic  <-/-> history  ") +
+      std::string(app_.textAnswers    ? "1-9 pick  t type  "
+                  : app_.typedInput() ? "1-9 say  t type  "
+                                      : "m mic  <-/-> history  ") +
           "p play  e end  c character  w drill  ? all keys  q quit");
   refresh();
 }
 
 void CursesUi::handleOutcome(const Outcome& outcome) {
   messages_.clear();
+  if (outcome.asText) {
+    if (!outcome.heard.empty()) message("you typed: " + outcome.heard[0].text);
+    message(outcome.verdict == Verdict::Matched
+                ? "verdict: taken as text - answer " + std::to_string(outcome.answer + 1) +
+                      ", not scored by voice"
+                : "verdict: not one of the expected answers as written (1-9 picks one)");
+    if (app_.player) app_.player->play(session_.phrase().audioFile);
+    return;
+  }
   for (std::size_t i = 0; i < outcome.heard.size() && i < 3; ++i) {
     message(std::string(i == 0 ? "heard: \"" : "   or: \"") + outcome.heard[i].text + "\"  confidence " +
             hundredths(outcome.heard[i].confidence));
@@ -600,9 +634,18 @@ void CursesUi::conversation() {
     }
     if (key >= '1' && key <= '9') {
       const auto index = static_cast<std::size_t>(key - '1');
-      if (index < phrase.answers.size()) speak(phrase.answers[index].text);
+      if (index < phrase.answers.size() && app_.textAnswers) {
+        handleOutcome(session_.answerAsText(phrase.answers[index].index));
+      } else if (index < phrase.answers.size()) {
+        speak(phrase.answers[index].text);
+      }
     }
-    if (key == 't') speak(prompt("your answer"));
+    if (key == 't' && app_.textAnswers) {
+      const std::string typed = prompt("your answer");
+      if (!typed.empty()) handleOutcome(session_.answerAsText(typed));
+    } else if (key == 't') {
+      speak(prompt("your answer"));
+    }
     if (key == 's') settingsScreen();
     if (key == 'o') {
       std::vector<std::string> lines;
@@ -615,7 +658,11 @@ void CursesUi::conversation() {
       for (const std::string& row : statisticsTable(session_.characterRecords())) lines.push_back(row);
       listScreen("Statistics of " + session_.characterName(), lines);
     }
-    if (key == 'w') drill();
+    if (key == 'w' && app_.textAnswers) {
+      messages_.assign(1, "the drill needs the speech engine, which did not start");
+    } else if (key == 'w') {
+      drill();
+    }
     if (key == 'c') {
       const int slot = chooseCharacter();
       if (slot >= 0) session_.selectCharacter(slot);

@@ -4,6 +4,7 @@
 
 #include "stats_report.h"
 #include "text.h"
+#include "text_answers.h"
 #include "transcript.h"
 
 namespace kivtalk {
@@ -42,6 +43,13 @@ bool playConversation(App& app, Transcript& out) {
     if (answer == nullptr) {
       out.line("(none of the answers was understood: the demo stops here)");
       return false;
+    }
+    if (app.textAnswers) {
+      out.line("learner (picks " + std::to_string(answer->index + 1) + "): " + toUtf8(answer->text));
+      const Outcome outcome = session.answerAsText(answer->index);
+      out.outcome(outcome);
+      given.insert(answer->text);
+      continue;
     }
     out.learnerSaid(answer->text, true);
     if (!app.spool->speak(answer->text)) {
@@ -104,10 +112,10 @@ int runDemo(App& app) {
   for (const CharacterView& c : session.characters())
     characters += (characters.empty() ? "" : ", ") + std::to_string(c.slot + 1) + ". " + toUtf8(c.name);
   out.line("characters (" + std::to_string(loaded) + "): " + characters);
-  std::string error;
-  if (!session.startVoice(&error)) {
-    out.line("kivtalk: " + error);
-    return 1;
+  std::string reason;
+  if (!startSpeech(app, &reason)) {
+    out.line("kivtalk: " + reason);
+    out.line("kivtalk: the demo goes on picking its answers as text, not scored by voice.");
   }
   const int slot = characterSlot(session, app.options.character);
   if (slot < 0 || !session.selectCharacter(slot)) {
@@ -122,10 +130,19 @@ int runDemo(App& app) {
   out.goals(session.goals());
   session.deselectCharacter();
   out.line("");
-  playDrill(app, out);
-  out.line("");
+  if (!app.textAnswers) {
+    playDrill(app, out);
+    out.line("");
+  }
   out.line("== Statistics of " + toUtf8(session.profileName()) + " ==");
   printStatistics(session, out.stream(), StatisticsDetail::Summary);
+  if (app.textAnswers) {
+    out.line("");
+    out.line("Note: " + reason + ".");
+    out.line(
+        "The demo picked its answers as text: nothing was heard or scored by voice, and the drill "
+        "was left out.");
+  }
   return complete ? 0 : 2;
 }
 

@@ -35,12 +35,34 @@ bool LibraryOutput::redirect(const std::string& logPath, std::string* error) {
   // should it fail, standard output is the log too); the descriptors above catch what the
   // libraries under the engine might still print.
   KivSetLogTarget(logPath.empty() ? "off" : logPath.c_str());
+  logPath_ = logPath;
   out_ = ::fdopen(savedOut, "w");
   err_ = ::fdopen(savedErr, "w");
   // Line by line, so that a reader of the transcript sees each line as it happens.
   if (out_ != nullptr) std::setvbuf(out_, nullptr, _IOLBF, 0);
   if (err_ != nullptr) std::setvbuf(err_, nullptr, _IONBF, 0);
   return out_ != nullptr && err_ != nullptr;
+}
+
+std::vector<std::string> LibraryOutput::captureLines(const std::function<void()>& call) {
+  struct Capture {
+    std::vector<std::string> lines;
+    bool toLog = false;
+  } capture{{}, out_ == nullptr || !logPath_.empty()};
+  // The library calls this one line at a time; standard output is the log here.
+  KivSetLogCallback(
+      [](void* context, KivLogStream, const char* line) {
+        auto* c = static_cast<Capture*>(context);
+        c->lines.emplace_back(line);
+        if (c->toLog) std::fprintf(stdout, "%s\n", line);
+      },
+      &capture);
+  call();
+  KivSetLogCallback(nullptr, nullptr);
+  std::fflush(stdout);
+  // Back to where the lines went before: the log, nowhere, or (never redirected) the defaults.
+  KivSetLogTarget(out_ == nullptr ? nullptr : logPath_.empty() ? "off" : logPath_.c_str());
+  return capture.lines;
 }
 
 int LibraryOutput::terminalOutFd() const { return out_ != nullptr ? ::fileno(out_) : STDOUT_FILENO; }

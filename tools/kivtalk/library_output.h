@@ -2,7 +2,9 @@
 #define KIVTALK_LIBRARY_OUTPUT_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kivtalk {
 
@@ -26,8 +28,12 @@ class LibraryOutput {
   std::FILE* err() const { return err_ != nullptr ? err_ : stderr; }
   int terminalOutFd() const;
   int terminalErrFd() const;
+  // Runs call and gives back the library's lines written meanwhile (ISO 8859-1), so that
+  // kivtalk can say why a call failed; the lines still reach the log.
+  std::vector<std::string> captureLines(const std::function<void()>& call);
 
  private:
+  std::string logPath_;
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
 };

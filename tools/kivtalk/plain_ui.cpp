@@ -9,6 +9,7 @@
 
 #include "stats_report.h"
 #include "text.h"
+#include "text_answers.h"
 #include "transcript.h"
 
 namespace kivtalk {
@@ -61,10 +62,9 @@ int PlainUi::run() {
     out_.progress(name.empty() ? "dialogs loaded" : "loading " + name, done, total);
   });
   for (const std::string& note : session.loadNotes()) out_.line("kivtalk: " + note);
-  std::string error;
-  if (!session.startVoice(&error)) {
-    out_.line("kivtalk: " + error);
-    return 1;
+  std::string reason;
+  if (!startSpeech(app_, &reason)) {
+    for (const std::string& line : textAnswersNotice(reason)) out_.line(line);
   }
   command("characters");
   if (!talkTo(app_.options.character)) return 1;
@@ -131,6 +131,15 @@ void PlainUi::checkResults() {
 }
 
 void PlainUi::speakAndJudge(const std::string& latin1) {
+  if (app_.textAnswers) {
+    if (app_.drill.active()) {
+      out_.line("kivtalk: the drill needs the speech engine, which did not start");
+      return;
+    }
+    out_.line("learner (typed): " + toUtf8(latin1));
+    afterOutcome(app_.session.answerAsText(latin1));
+    return;
+  }
   if (!app_.typedInput()) {
     out_.line("kivtalk: answers come from " + app_.inputDescription() + "; start with --typed to type them");
     return;
@@ -183,6 +192,10 @@ bool PlainUi::command(const std::string& line) {
     const PhraseView phrase = session.phrase();
     if (number < 1 || number > static_cast<int>(phrase.answers.size())) {
       out_.line("kivtalk: no answer " + std::to_string(number));
+    } else if (app_.textAnswers) {
+      const AnswerView& answer = phrase.answers[static_cast<std::size_t>(number - 1)];
+      out_.line("learner (picks " + std::to_string(number) + "): " + toUtf8(answer.text));
+      afterOutcome(session.answerAsText(answer.index));
     } else {
       speakAndJudge(phrase.answers[static_cast<std::size_t>(number - 1)].text);
     }
@@ -262,6 +275,8 @@ bool PlainUi::command(const std::string& line) {
     out_.line("drill: " + std::to_string(count) + " words, " + orderName(app_.drill.order()) + " order");
     out_.line("due now: " + std::to_string(app_.drill.dueCount()) + " words");
     out_.word(app_.drill.current());
+  } else if (verb == "wait" && app_.textAnswers) {
+    out_.line("kivtalk: nothing is heard without the speech engine: say N or type TEXT answers");
   } else if (verb == "wait") {
     double seconds = app_.options.timeout;
     words >> seconds;

@@ -69,6 +69,7 @@ struct Outcome {
   int score = 0;            // hundredths
   float confidence = 0.0F;  // KivGetConfidenceLevelResult: 0 to 1
   std::string reply;        // what the character said back when it asked again
+  bool asText = false;      // an answer given as text without the speech engine: not scored
 };
 
 struct Tuning {
@@ -158,6 +159,12 @@ class Session {
   float inputLevel();
   bool resultWaiting();
   bool pollResult(Outcome* outcome);
+  bool voiceStarted() const { return voiceStarted_; }
+  // Without the speech engine: expected answer i (an AnswerView::index), or the one whose text
+  // was typed (ISO 8859-1, kept in outcome.heard), moves the conversation on as a recognised
+  // answer would, goals included, but is not scored (see text_answers.h).
+  Outcome answerAsText(int answer);
+  Outcome answerAsText(const std::string& typed);
 
   // What a host offers besides: stepping, the lock, the display level, goals.
   void stepBack();

@@ -163,6 +163,13 @@ void Transcript::heard(const std::vector<Heard>& heard) {
 }
 
 void Transcript::outcome(const Outcome& outcome) {
+  if (outcome.asText) {
+    line(outcome.verdict == Verdict::Matched
+             ? "  verdict: taken as text - answer " + std::to_string(outcome.answer + 1) + " \"" +
+                   toUtf8(outcome.answerText) + "\", not scored by voice"
+             : "  verdict: not one of the expected answers as written (say N picks answer N)");
+    return;
+  }
   heard(outcome.heard);
   std::string verdict = std::string("  verdict: ") + verdictText(outcome.verdict);
   if (outcome.verdict == Verdict::Matched) {
