@@ -1,0 +1,72 @@
+#include "server_sources.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <chrono>
+
+namespace kiv::audioin {
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(2);
+
+struct Listing {
+  std::vector<ServerSource> sources;
+  bool done = false;
+};
+
+void onSource(pa_context*, const pa_source_info* info, int eol, void* userData) {
+  auto* listing = static_cast<Listing*>(userData);
+  if (eol != 0 || info == nullptr) {
+    listing->done = true;
+    return;
+  }
+  listing->sources.push_back({info->name != nullptr ? info->name : "",
+                              info->description != nullptr ? info->description : ""});
+}
+
+}  // namespace
+
+std::vector<ServerSource> listServerSources() {
+  Listing listing;
+  pa_mainloop* loop = pa_mainloop_new();
+  if (loop == nullptr) return {};
+  pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "kivAudioIn");
+  pa_operation* operation = nullptr;
+  if (context != nullptr && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+    // Each iteration waits at most 100 ms, so a server that never answers costs the patience.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!listing.done && std::chrono::steady_clock::now() < deadline) {
+      const pa_context_state_t state = pa_context_get_state(context);
+      if (!PA_CONTEXT_IS_GOOD(state)) break;
+      if (state == PA_CONTEXT_READY && operation == nullptr) {
+        operation = pa_context_get_source_info_list(context, onSource, &listing);
+        if (operation == nullptr) break;
+      }
+      if (pa_mainloop_prepare(loop, 100000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+        break;
+    }
+  }
+  if (operation != nullptr) {
+    pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+  }
+  if (context != nullptr) {
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+  }
+  pa_mainloop_free(loop);
+  if (!listing.done) return {};
+  return listing.sources;
+}
+
+bool isPlainSourceName(const std::string& name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '_' || c == '-';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+}  // namespace kiv::audioin
