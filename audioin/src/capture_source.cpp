@@ -87,12 +87,15 @@ std::string inputDevices(const std::vector<ServerSource>& sources) {
   return list;
 }
 
-bool holds(const std::string& text, const std::string& part) { return lower(text).find(lower(part)) != std::string::npos; }
+bool holds(const std::string& text, const std::string& part) {
+  return lower(text).find(lower(part)) != std::string::npos;
+}
 
 // The first of the server's sources whose name or description holds `part`, in any case.
 const ServerSource* findSource(const std::vector<ServerSource>& sources, const std::string& part) {
   for (const ServerSource& source : sources) {
-    if (isPlainSourceName(source.name) && (holds(source.name, part) || holds(source.description, part))) return &source;
+    if (isPlainSourceName(source.name) && (holds(source.name, part) || holds(source.description, part)))
+      return &source;
   }
   return nullptr;
 }

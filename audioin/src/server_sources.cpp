@@ -20,8 +20,8 @@ void onSource(pa_context*, const pa_source_info* info, int eol, void* userData) 
     listing->done = true;
     return;
   }
-  listing->sources.push_back({info->name != nullptr ? info->name : "",
-                              info->description != nullptr ? info->description : ""});
+  listing->sources.push_back(
+      {info->name != nullptr ? info->name : "", info->description != nullptr ? info->description : ""});
 }
 
 }  // namespace
@@ -42,7 +42,8 @@ std::vector<ServerSource> listServerSources() {
         operation = pa_context_get_source_info_list(context, onSource, &listing);
         if (operation == nullptr) break;
       }
-      if (pa_mainloop_prepare(loop, 100000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+      if (pa_mainloop_prepare(loop, 100000) < 0 || pa_mainloop_poll(loop) < 0 ||
+          pa_mainloop_dispatch(loop) < 0)
         break;
     }
   }
@@ -62,8 +63,8 @@ std::vector<ServerSource> listServerSources() {
 bool isPlainSourceName(const std::string& name) {
   if (name.empty()) return false;
   for (const char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '_' || c == '-';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '_' || c == '-';
     if (!plain) return false;
   }
   return true;

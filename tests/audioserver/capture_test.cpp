@@ -54,7 +54,8 @@ class ServerCapture : public AudioInTest {
     EXPECT_EQ(audioStatus, LHS_AUDIO_SAMPLES);
     lhs_audioinClose(&handle_);
     double loudest = 0.0;
-    for (std::size_t at = 0; at + 8000 <= heard.size(); at += 1600) loudest = std::max(loudest, rms(heard, at, at + 8000));
+    for (std::size_t at = 0; at + 8000 <= heard.size(); at += 1600)
+      loudest = std::max(loudest, rms(heard, at, at + 8000));
     return loudest;
   }
 
@@ -101,10 +102,23 @@ TEST_F(ServerCapture, DeviceListHoldsTheDefaultDeviceAndEverySource) {
       },
       &lines);
   EXPECT_EQ(count, static_cast<int32_t>(lines.size()));
-  const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
   EXPECT_TRUE(has("kiv_room.monitor Monitor of Classroom_Microphone"));
   EXPECT_TRUE(has("kiv_headset.monitor Monitor of USB_Headset"));
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(" *"); }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(" *"); }),
+            1);
+}
+
+TEST_F(ServerCapture, KivtalkListsTheDevicesByTheNamesThatChooseThem) {
+  startServer({kRoom, kHeadset});
+  std::string out;
+  ASSERT_EQ(kiv::test::runProgram({KIVTALK_BINARY, "--list-devices"}, &out), 0) << out;
+  EXPECT_NE(out.find("  device:kiv_room.monitor  Monitor of Classroom_Microphone\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  device:kiv_headset.monitor  Monitor of USB_Headset\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  (default)\n"), std::string::npos) << out;
 }
 
 // Reads until the device stalls; the audio status that ends reading, or -1 past the bound.
@@ -128,12 +142,24 @@ TEST_F(ServerCapture, DeviceThatFailsWhileCapturingIsReportedAndHeardAgainOnceBa
     std::function<bool(SoundServer&)> mend;
     LhsAudioInStatus openWhileDown;
   } cases[] = {
-      {"server stopped", [](SoundServer& s) { s.stop(); return true; }, [](SoundServer& s) { return s.restart(); },
-       LHS_AUDIOIN_E_NO_DEVICE},
-      {"source suspended", [](SoundServer& s) { return s.pactl({"suspend-sink", "kiv_room", "1"}); },
-       [](SoundServer& s) { return s.pactl({"suspend-sink", "kiv_room", "0"}); }, LHS_AUDIOIN_OK},
+      {"server stopped",
+       [](SoundServer& s) {
+         s.stop();
+         return true;
+       },
+       [](SoundServer& s) { return s.restart(); }, LHS_AUDIOIN_E_NO_DEVICE},
+      {"source suspended",
+       [](SoundServer& s) {
+         return s.pactl({"suspend-sink", "kiv_room", "1"});
+       },
+       [](SoundServer& s) {
+         return s.pactl({"suspend-sink", "kiv_room", "0"});
+       },
+       LHS_AUDIOIN_OK},
       {"source removed", [](SoundServer& s) { return s.removeSink("kiv_room"); },
-       [](SoundServer& s) { return s.addSink(kRoom) && s.pactl({"set-default-source", "kiv_room.monitor"}); },
+       [](SoundServer& s) {
+         return s.addSink(kRoom) && s.pactl({"set-default-source", "kiv_room.monitor"});
+       },
        LHS_AUDIOIN_E_DEVICE},  // the server's device is there, with nothing to record from
   };
   for (const auto& c : cases) {

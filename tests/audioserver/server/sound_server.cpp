@@ -56,7 +56,9 @@ int await(pid_t pid, std::chrono::milliseconds limit) {
   }
 }
 
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::trunc) << text; }
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::trunc) << text;
+}
 
 // The machine's ALSA configuration (where Debian's plugin package defines the "pulse" device,
 // which takes a source's name) with the default device on the server whether or not ALSA
@@ -85,7 +87,8 @@ int runProgram(const std::vector<std::string>& argv, std::string* out, int limit
   std::thread reader([&] {
     char chunk[4096];
     ssize_t got = 0;
-    while ((got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<std::size_t>(got));
+    while ((got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0)
+      text.append(chunk, static_cast<std::size_t>(got));
   });
   const int status = await(pid, std::chrono::seconds(limitSeconds));
   reader.join();
@@ -112,7 +115,8 @@ bool SoundServer::start(const std::vector<NullSink>& sinks) {
     return false;
   }
   directory_ = pattern;
-  for (const char* sub : {"/runtime", "/state", "/home"}) std::filesystem::create_directories(directory_ + sub);
+  for (const char* sub : {"/runtime", "/state", "/home"})
+    std::filesystem::create_directories(directory_ + sub);
 
   std::ostringstream script;
   script << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << directory_ << "/native\n";
@@ -122,7 +126,8 @@ bool SoundServer::start(const std::vector<NullSink>& sinks) {
            << "\n";
   }
   if (!sinks_.empty()) {
-    script << "set-default-sink " << sinks_[0].name << "\nset-default-source " << sinks_[0].name << ".monitor\n";
+    script << "set-default-sink " << sinks_[0].name << "\nset-default-source " << sinks_[0].name
+           << ".monitor\n";
   }
   writeText(directory_ + "/server.pa", script.str());
   writeText(directory_ + "/client.conf", "autospawn = no\n");
@@ -143,9 +148,9 @@ bool SoundServer::launch() {
   // As root too (CI): an ordinary per-user daemon, only warned about; no idle exit, no CPU
   // watchdog (a busy machine would trip it), no real-time scheduling, and only the modules of
   // the script.
-  daemon_ = spawn({"pulseaudio", "-n", "-F", directory_ + "/server.pa", "--daemonize=no", "--exit-idle-time=-1",
-                   "--use-pid-file=no", "--no-cpu-limit", "--realtime=no", "--high-priority=no",
-                   "--log-target=file:" + directory_ + "/server.log"},
+  daemon_ = spawn({"pulseaudio", "-n", "-F", directory_ + "/server.pa", "--daemonize=no",
+                   "--exit-idle-time=-1", "--use-pid-file=no", "--no-cpu-limit", "--realtime=no",
+                   "--high-priority=no", "--log-target=file:" + directory_ + "/server.log"},
                   -1);
   if (daemon_ < 0) {
     why_ = "pulseaudio cannot be run (is the package installed? see scripts/setup.sh)";
@@ -162,10 +167,11 @@ bool SoundServer::launch() {
 }
 
 bool SoundServer::startRoomTone(const NullSink& sink) {
-  const pid_t tone = spawn({"pacat", "--playback", "--device=" + sink.name, "--latency-msec=10",
-                            "--rate=" + std::to_string(sink.rate), "--channels=" + std::to_string(sink.channels),
-                            "--format=s16le", "--raw", "/dev/zero"},
-                           -1);
+  const pid_t tone =
+      spawn({"pacat", "--playback", "--device=" + sink.name, "--latency-msec=10",
+             "--rate=" + std::to_string(sink.rate), "--channels=" + std::to_string(sink.channels),
+             "--format=s16le", "--raw", "/dev/zero"},
+            -1);
   if (tone < 0) {
     why_ = "pacat cannot be run (pulseaudio-utils)";
     return false;
@@ -180,8 +186,9 @@ bool SoundServer::removeSink(const std::string& name) {
 }
 
 bool SoundServer::addSink(const NullSink& sink) {
-  return pactl({"load-module", "module-null-sink", "sink_name=" + sink.name, "rate=" + std::to_string(sink.rate),
-                "channels=" + std::to_string(sink.channels), "sink_properties=device.description=" + sink.description}) &&
+  return pactl({"load-module", "module-null-sink", "sink_name=" + sink.name,
+                "rate=" + std::to_string(sink.rate), "channels=" + std::to_string(sink.channels),
+                "sink_properties=device.description=" + sink.description}) &&
          startRoomTone(sink) && waitUntilLive();
 }
 
