@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,43 +89,77 @@ TEST_F(ServerGame, LevelMeterRisesWhileSpeechPlaysAndRestsInSilence) {
   EXPECT_GT(speaking, silent + 0.2F) << "silent " << silent;
 }
 
-TEST_F(ServerGame, ServerLostWhileTheLearnerSpeaksIsReportedAndTheGameHearsAgainOnceItIsBack) {
+TEST_F(ServerGame, DeviceLostWhileTheLearnerSpeaksIsReportedAndTheGameHearsAgainOnceItIsBack) {
   KivCharacter* pablo = KivLoadDialog("pablo", ".\\Vorlant\\data\\dialogs\\pablo.txt");
   ASSERT_NE(pablo, nullptr);
   bringUpVoice();
   KivSetCharacter(pablo);
-  ASSERT_TRUE(waitUntilListening());
   KivVoiceRecognition* controller = kiv::state().voiceRecognition;
+  using kiv::test::SoundServer;
+  const struct {
+    const char* fault;
+    std::function<bool(SoundServer&)> cause;
+    std::function<bool(SoundServer&)> mend;
+    const char* lineWhileDown;  // what listening again writes before the device is back
+  } cases[] = {
+      {"server stopped",
+       [](SoundServer& s) {
+         s.stop();
+         return true;
+       },
+       [](SoundServer& s) { return s.restart(); }, "Error(lhs_audioinOpen): 'No audio capture device"},
+      {"source suspended",
+       [](SoundServer& s) {
+         return s.pactl({"suspend-sink", "kiv_room", "1"});
+       },
+       [](SoundServer& s) {
+         return s.pactl({"suspend-sink", "kiv_room", "0"});
+       },
+       "Audio In Timeout"},
+      {"source removed", [](SoundServer& s) { return s.removeSink("kiv_room"); },
+       [](SoundServer& s) {
+         return s.addSink(kiv::test::kMicrophone) && s.pactl({"set-default-source", "kiv_room.monitor"});
+       },
+       "Error(lhs_audioinOpen): 'The audio capture device 'default' cannot record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    const std::string said = KivGetPlayerPhrase(0)->get();
+    ASSERT_TRUE(waitUntilListening());
 
-  // Mid-answer the server goes: the loop says so and ends; the host's frames go on.
-  CaptureStdout();
-  const std::string wav = recording(KivGetPlayerPhrase(0)->get(), "es");
-  ASSERT_TRUE(server_.startPlaying(wav, kiv::test::kMicrophone.name));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  server_.stop();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (controller->isVoiceRecognitionOn() && std::chrono::steady_clock::now() < deadline) {
-    EXPECT_FALSE(KivCheckVRResult());
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_FALSE(controller->isVoiceRecognitionOn());
-  // Listening again while the server is down: the loop cannot open the device, says why and
-  // ends at once.
-  KivSetVoiceRecognitionListeningMode(true);
-  while (!controller->getUserData()->loopEnded && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::string lines = GetCapturedStdout();
-  EXPECT_NE(lines.find("Error(asrDoRecognize): Audio In Timeout"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("Error(lhs_audioinOpen): 'No audio capture device"), std::string::npos) << lines;
-  EXPECT_STREQ(pablo->getPhraseKey(), "pablo-ci1");
+    // Mid-answer the device goes: the loop says so and ends; the host's frames go on.
+    CaptureStdout();
+    ASSERT_TRUE(server_.startPlaying(recording(said, "es"), kiv::test::kMicrophone.name));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(c.cause(server_));
+    const auto ended = [&] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (controller->getUserData()->loopEnded == 0 && std::chrono::steady_clock::now() < deadline) {
+        EXPECT_FALSE(KivCheckVRResult());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return controller->getUserData()->loopEnded != 0;
+    };
+    EXPECT_TRUE(ended());
+    server_.finishPlaying();
+    const std::string atFault = GetCapturedStdout();
+    EXPECT_NE(atFault.find("Error(asrDoRecognize): Audio In Timeout"), std::string::npos) << atFault;
 
-  // The server is back: listening again, the same host hears the answer.
-  ASSERT_TRUE(server_.restart()) << server_.why();
-  KivSetVoiceRecognitionListeningMode(true);
-  EXPECT_TRUE(answer(pablo, KivGetPlayerPhrase(0)->get()));
-  EXPECT_STREQ(pablo->getPhraseKey(), "pablo-c1");
+    // Listening again while the device is away: the loop says why and ends.
+    CaptureStdout();
+    KivSetVoiceRecognitionListeningMode(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(ended());
+    const std::string whileDown = GetCapturedStdout();
+    EXPECT_NE(whileDown.find(c.lineWhileDown), std::string::npos) << whileDown;
+
+    // The device is back: listening again, the same host hears the answer.
+    ASSERT_TRUE(c.mend(server_)) << server_.why();
+    KivSetVoiceRecognitionListeningMode(true);
+    const std::string before = pablo->getPhraseKey();
+    EXPECT_TRUE(answer(pablo, said));
+    EXPECT_STRNE(pablo->getPhraseKey(), before.c_str());
+  }
 }
 
 }  // namespace
