@@ -264,6 +264,14 @@ bool SoundServer::finishPlaying() {
   return status == 0;
 }
 
+bool SoundServer::playing() {
+  if (player_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(player_, &status, WNOHANG) != player_) return true;
+  player_ = -1;
+  return false;
+}
+
 bool SoundServer::play(const std::string& wavPath, const std::string& sink) {
   return startPlaying(wavPath, sink) && finishPlaying();
 }

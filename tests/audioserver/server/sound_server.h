@@ -41,6 +41,8 @@ class SoundServer {
   // Plays it without waiting; finishPlaying waits for it.
   bool startPlaying(const std::string& wavPath, const std::string& sink = "");
   bool finishPlaying();
+  // Whether what startPlaying began still plays (without waiting).
+  bool playing();
 
   // Runs pactl against the server: true when it exits 0; its output in *out.
   bool pactl(const std::vector<std::string>& arguments, std::string* out = nullptr);
