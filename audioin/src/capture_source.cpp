@@ -15,8 +15,8 @@
 namespace kiv::audioin {
 namespace {
 
-// What PortAudio's ALSA devices of a sound server suggest for their input: a few periods of
-// the server's.
+// The input latency asked of a sound server's source: what PortAudio suggests for the
+// server's own default device through ALSA (its default high input latency there).
 constexpr double kServerLatency = 0.035;
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}

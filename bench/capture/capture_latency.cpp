@@ -9,7 +9,7 @@
 // drained it into the sink; for the spool, when the source has delivered its last samples
 // (it removes the file then). So the figure holds the engine's own wait for trailing silence,
 // on both roads alike. A plain program, not a test:
-//   build/normal/bench/capture/bench_capture_latency [rounds per road, default 8]
+//   build/normal/bench/bench_capture_latency [rounds per road, default 8]
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -47,8 +47,8 @@ class SoundServer {
   // Runs pactl against the server: true when it exits 0; its output in *out.
   bool pactl(const std::vector<std::string>& arguments, std::string* out = nullptr);
 
-  // Takes a sink (and so its monitor) off the server, as a microphone unplugged; adds one,
-  // as one plugged in (one of those given to start, or the daemon will not wait for it).
+  // Takes a sink (and so its monitor) off the server, as a microphone unplugged; adds one of
+  // those given to start back, as plugged in again, and waits until it runs.
   bool removeSink(const std::string& name);
   bool addSink(const NullSink& sink);
 
