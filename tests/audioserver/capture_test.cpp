@@ -23,7 +23,7 @@ using kiv::test::NullSink;
 using kiv::test::SoundServer;
 
 const NullSink kRoom{"kiv_room", "Classroom_Microphone", 16000, 1};
-const NullSink kHeadset{"kiv_headset", "USB_Headset", 48000, 2};  // a format the reader converts
+const NullSink kHeadset{"kiv_headset", "USB_Headset", 48000, 2};  // the server converts it to 16 kHz mono
 
 // Loud and quiet are far apart: the tone plays at half scale (about 11600 RMS), silence is 0.
 constexpr double kHeard = 3000.0;
