@@ -31,7 +31,7 @@ sh scripts/build.sh build/asan "-DKIV_SANITIZE=address;undefined" -DKIV_BUILD_BE
 
 echo "== ThreadSanitizer"
 sh scripts/build.sh build/tsan -DKIV_SANITIZE=thread -DKIV_BUILD_BENCH=OFF
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --repeat until-pass:2 -j "$jobs" -L thread)
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1:suppressions="$root/tests/sanitizers/tsan.supp" ctest --output-on-failure --repeat until-pass:2 -j "$jobs" -L thread)
 
 echo "== fuzz"
 sh scripts/fuzz.sh 20

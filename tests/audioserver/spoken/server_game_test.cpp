@@ -132,13 +132,14 @@ TEST_F(ServerGame, DeviceLostWhileTheLearnerSpeaksIsReportedAndTheGameHearsAgain
     ASSERT_TRUE(server_.startPlaying(recording(said, "es"), kiv::test::kMicrophone.name));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(c.cause(server_));
+    // Until the recognizer thread has ended, the host polling meanwhile as in its frames.
     const auto ended = [&] {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (controller->getUserData()->loopEnded == 0 && std::chrono::steady_clock::now() < deadline) {
+      while (kiv::state().recognizerRunning && std::chrono::steady_clock::now() < deadline) {
         EXPECT_FALSE(KivCheckVRResult());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      return controller->getUserData()->loopEnded != 0;
+      return !kiv::state().recognizerRunning && controller->getUserData()->loopEnded != 0;
     };
     EXPECT_TRUE(ended());
     server_.finishPlaying();
@@ -148,7 +149,6 @@ TEST_F(ServerGame, DeviceLostWhileTheLearnerSpeaksIsReportedAndTheGameHearsAgain
     // Listening again while the device is away: the loop says why and ends.
     CaptureStdout();
     KivSetVoiceRecognitionListeningMode(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(ended());
     const std::string whileDown = GetCapturedStdout();
     EXPECT_NE(whileDown.find(c.lineWhileDown), std::string::npos) << whileDown;
