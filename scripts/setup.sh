@@ -8,7 +8,8 @@ packages="
   clang libclang-rt-14-dev llvm clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
-  portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsamplerate0-dev
+  portaudio19-dev libasound2-dev libjack-jackd2-dev libsndfile1-dev libsamplerate0-dev libpulse-dev
+  pulseaudio pulseaudio-utils libasound2-plugins
   espeak-ng sox
   doxygen python3
   asterisk-core-sounds-es-wav asterisk-core-sounds-es-g722 ffmpeg

@@ -29,14 +29,15 @@ sh scripts/run-clang-tidy.sh build/normal
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 sh scripts/build.sh build/asan "-DKIV_SANITIZE=address;undefined" -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCH=OFF
+# Full allocation stacks, so that the leak suppressions can name the ALSA plugin loader.
 (cd build/asan &&
-  ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
   ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs" -LE 'packaging|nosanitizer')
 
 echo "== ThreadSanitizer"
 sh scripts/build.sh build/tsan -DKIV_SANITIZE=thread -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCH=OFF
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs" -L thread)
+(cd build/tsan && TSAN_OPTIONS=halt_on_error=1:suppressions="$root/tests/sanitizers/tsan.supp" ctest --output-on-failure --no-tests=error --repeat until-pass:2 -j "$jobs" -L thread)
 
 echo "== fuzz"
 sh scripts/fuzz.sh 20

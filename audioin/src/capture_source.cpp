@@ -2,15 +2,22 @@
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
+#include <pa_linux_alsa.h>
 #include <portaudio.h>
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "error_text.h"
+#include "server_sources.h"
 
 namespace kiv::audioin {
 namespace {
+
+// The input latency asked of a sound server's source: what PortAudio suggests for the
+// server's own default device through ALSA (its default high input latency there).
+constexpr double kServerLatency = 0.035;
 
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void quietJack(const char*) {}
@@ -61,34 +68,61 @@ std::string lower(std::string text) {
   return text;
 }
 
-// The input devices there are, for the text of a failure: "0 'USB Mic', 2 'default'".
-std::string inputDevices() {
+// The input devices there are, for the text of a failure: "0 'USB Mic', 2 'default'", and
+// the sound server's sources: "; the sound server's sources are: 'room.monitor' (Monitor of Room)".
+std::string inputDevices(const std::vector<ServerSource>& sources) {
   std::string list;
   for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
     if (!hasInput(i)) continue;
     if (!list.empty()) list += ", ";
     list += std::to_string(i) + " '" + Pa_GetDeviceInfo(i)->name + "'";
   }
-  return list.empty() ? std::string("none") : list;
+  if (list.empty()) list = "none";
+  if (!sources.empty()) {
+    list += "; the sound server's sources are: ";
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      list += (i > 0 ? ", '" : "'") + sources[i].name + "' (" + sources[i].description + ")";
+    }
+  }
+  return list;
 }
 
-// The device to open: named in KIV_AUDIO_IN (an index, or a part of its name in any case),
-// else the one the caller gave, -1 being the default input.
-LhsAudioInStatus chooseDevice(std::int32_t device, const std::string& name, PaDeviceIndex& index) {
+bool holds(const std::string& text, const std::string& part) {
+  return lower(text).find(lower(part)) != std::string::npos;
+}
+
+// The first of the server's sources whose name or description holds `part`, in any case.
+const ServerSource* findSource(const std::vector<ServerSource>& sources, const std::string& part) {
+  for (const ServerSource& source : sources) {
+    if (isPlainSourceName(source.name) && (holds(source.name, part) || holds(source.description, part)))
+      return &source;
+  }
+  return nullptr;
+}
+
+// The device to open: named in KIV_AUDIO_IN (an index, or a part of its name in any case;
+// failing a device of the sound system, a source of the sound server by part of its name or
+// description, which goes into `source`), else the one the caller gave, -1 being the default.
+LhsAudioInStatus chooseDevice(std::int32_t device, const std::string& name, PaDeviceIndex& index,
+                              std::string& source) {
   if (!name.empty()) {
-    if (name.find_first_not_of("0123456789") == std::string::npos && name.size() < 6) {
+    const bool number = name.find_first_not_of("0123456789") == std::string::npos && name.size() < 6;
+    if (number) {
       index = std::stoi(name);
     } else {
       index = paNoDevice;
       for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount() && index == paNoDevice; ++i) {
-        if (hasInput(i) && lower(Pa_GetDeviceInfo(i)->name).find(lower(name)) != std::string::npos) index = i;
+        if (hasInput(i) && holds(Pa_GetDeviceInfo(i)->name, name)) index = i;
       }
     }
-    if (!hasInput(index)) {
-      return fail(LHS_AUDIOIN_E_NO_DEVICE, "There is no audio capture device '" + name +
-                                               "'; the input devices are: " + inputDevices());
+    if (hasInput(index)) return LHS_AUDIOIN_OK;
+    const std::vector<ServerSource> sources = number ? std::vector<ServerSource>{} : listServerSources();
+    if (const ServerSource* found = findSource(sources, name)) {
+      source = found->name;
+      return LHS_AUDIOIN_OK;
     }
-    return LHS_AUDIOIN_OK;
+    return fail(LHS_AUDIOIN_E_NO_DEVICE, "There is no audio capture device '" + name +
+                                             "'; the input devices are: " + inputDevices(sources));
   }
   if (device == -1) {
     index = Pa_GetDefaultInputDevice();
@@ -104,12 +138,30 @@ LhsAudioInStatus chooseDevice(std::int32_t device, const std::string& name, PaDe
   index = device;
   if (!hasInput(index)) {
     return fail(LHS_AUDIOIN_E_NO_DEVICE, "There is no audio capture device " + std::to_string(device) +
-                                             "; the input devices are: " + inputDevices());
+                                             "; the input devices are: " + inputDevices({}));
   }
   return LHS_AUDIOIN_OK;
 }
 
 }  // namespace
+
+std::vector<CaptureDevice> listCaptureDevices() {
+  std::vector<CaptureDevice> devices;
+  {
+    const QuietSoundLibraries quiet;
+    if (Pa_Initialize() == paNoError) {
+      const PaDeviceIndex byDefault = Pa_GetDefaultInputDevice();
+      for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+        if (hasInput(i)) devices.push_back({std::to_string(i), Pa_GetDeviceInfo(i)->name, i == byDefault});
+      }
+      Pa_Terminate();
+    }
+  }
+  for (const ServerSource& source : listServerSources()) {
+    if (isPlainSourceName(source.name)) devices.push_back({source.name, source.description, false});
+  }
+  return devices;
+}
 
 CaptureSource::~CaptureSource() {
   if (stream_ != nullptr) {
@@ -129,17 +181,36 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, const std::string& dev
   initialized_ = true;
 
   PaDeviceIndex index = paNoDevice;
-  const LhsAudioInStatus chosen = chooseDevice(device, deviceName, index);
+  std::string source;
+  const LhsAudioInStatus chosen = chooseDevice(device, deviceName, index, source);
   if (chosen != LHS_AUDIOIN_OK) return chosen;
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
 
   // The opened rate and mono if the device takes them, else its own rate, else stereo.
   PaStreamParameters parameters{};
-  parameters.device = index;
   parameters.sampleFormat = paInt16;
-  parameters.suggestedLatency = info->defaultHighInputLatency;
-  const double rates[] = {static_cast<double>(rate), info->defaultSampleRate};
-  const int channelChoices[] = {1, info->maxInputChannels >= 2 ? 2 : 1};
+  std::string deviceLabel;
+  double ownRate = 48000.0;
+  int mostChannels = 2;
+  // A server's source goes through ALSA's "pulse" device, which takes the source's name.
+  PaAlsaStreamInfo alsa{};
+  const std::string alsaName = "pulse:DEVICE=" + source;
+  if (!source.empty()) {
+    PaAlsa_InitializeStreamInfo(&alsa);
+    alsa.deviceString = alsaName.c_str();
+    parameters.device = paUseHostApiSpecificDeviceSpecification;
+    parameters.hostApiSpecificStreamInfo = &alsa;
+    parameters.suggestedLatency = kServerLatency;
+    deviceLabel = source;
+  } else {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
+    parameters.device = index;
+    parameters.suggestedLatency = info->defaultHighInputLatency;
+    deviceLabel = info->name;
+    ownRate = info->defaultSampleRate;
+    mostChannels = info->maxInputChannels;
+  }
+  const double rates[] = {static_cast<double>(rate), ownRate};
+  const int channelChoices[] = {1, mostChannels >= 2 ? 2 : 1};
   double deviceRate = 0.0;
   PaError lastError = paInvalidSampleRate;
   for (const double r : rates) {
@@ -154,7 +225,7 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, const std::string& dev
     if (deviceRate > 0.0) break;
   }
   if (deviceRate <= 0.0) {
-    return fail(LHS_AUDIOIN_E_DEVICE, std::string("The audio capture device '") + info->name +
+    return fail(LHS_AUDIOIN_E_DEVICE, "The audio capture device '" + deviceLabel +
                                           "' cannot record 16-bit samples at " + std::to_string(rate) +
                                           " Hz or its own rate (PortAudio: " + paText(lastError) + ")");
   }
@@ -169,7 +240,7 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, const std::string& dev
   const PaError openError = Pa_OpenStream(&stream, &parameters, nullptr, deviceRate,
                                           paFramesPerBufferUnspecified, paClipOff, onAudio, buffer_.get());
   if (openError != paNoError) {
-    return fail(LHS_AUDIOIN_E_DEVICE, std::string("The audio capture device '") + info->name +
+    return fail(LHS_AUDIOIN_E_DEVICE, "The audio capture device '" + deviceLabel +
                                           "' cannot be opened (PortAudio: " + paText(openError) + ")");
   }
   stream_ = stream;

@@ -4,11 +4,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "capture_buffer.h"
 #include "source.h"
 
 namespace kiv::audioin {
+
+// A device that KIV_AUDIO_IN=device:NAME can choose, NAME being `setting`.
+struct CaptureDevice {
+  std::string setting;      // a PortAudio index, or the name of a sound server's source
+  std::string description;  // the device's name, or the source's description
+  bool isDefault = false;   // the one that device -1 opens
+};
+
+// The sound system's input devices, then the sound server's sources.
+std::vector<CaptureDevice> listCaptureDevices();
 
 // A capture device through PortAudio. The device runs at the opened rate and mono when it
 // can; otherwise at its own rate and channel count, converted on the reader's side.

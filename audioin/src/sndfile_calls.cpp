@@ -1,6 +1,6 @@
 #include "sndfile_calls.h"
 
-#include <dlfcn.h>
+#include "loaded_library.h"
 
 namespace kiv::audioin {
 namespace {
@@ -14,28 +14,16 @@ struct Loaded {
   std::string error;
 };
 
-template <typename Call>
-bool bind(void* library, const char* name, Call* call, std::string* error) {
-  *call = reinterpret_cast<Call>(::dlsym(library, name));
-  if (*call == nullptr) *error = std::string(kSndfileName) + " has no " + name;
-  return *call != nullptr;
-}
-
 Loaded load() {
   Loaded loaded;
-  // Never closed: readers on any thread may hold its files until the process ends.
-  void* library = ::dlopen(kSndfileName, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* reason = ::dlerror();
-    loaded.error =
-        std::string("cannot load ") + kSndfileName + ": " + (reason != nullptr ? reason : "unknown");
-    return loaded;
-  }
+  void* library = openLibrary(kSndfileName, &loaded.error);
+  if (library == nullptr) return loaded;
   SndfileCalls& c = loaded.calls;
-  loaded.ok = bind(library, "sf_open", &c.open, &loaded.error) &&
-              bind(library, "sf_readf_float", &c.readfFloat, &loaded.error) &&
-              bind(library, "sf_close", &c.close, &loaded.error) &&
-              bind(library, "sf_strerror", &c.strerror, &loaded.error);
+  std::string* e = &loaded.error;
+  loaded.ok = bindCall(library, kSndfileName, "sf_open", &c.open, e) &&
+              bindCall(library, kSndfileName, "sf_readf_float", &c.readfFloat, e) &&
+              bindCall(library, kSndfileName, "sf_close", &c.close, e) &&
+              bindCall(library, kSndfileName, "sf_strerror", &c.strerror, e);
   return loaded;
 }
 

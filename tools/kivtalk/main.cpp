@@ -12,6 +12,7 @@
 #include "app.h"
 #include "curses_ui.h"
 #include "demo.h"
+#include "device_list.h"
 #include "plain_ui.h"
 #include "stats_report.h"
 
@@ -76,6 +77,8 @@ int run(int argc, char** argv) {
   cli.add_flag("--demo", demo, "play a conversation and a drill by itself, printing the transcript");
   cli.add_option("--drill-words", o.drillWords, "words of the demo's drill")->check(CLI::Range(0, 100));
   cli.add_flag("--plain", plain, "line-oriented: commands on standard input, no curses");
+  bool listDevices = false;
+  cli.add_flag("--list-devices", listDevices, "list the capture devices (KIV_AUDIO_IN=device:NAME) and exit");
   auto* stats = cli.add_subcommand("stats", "print a learner's progress per character and per word");
   // The common options may also follow the subcommand: kivtalk stats --profile lucia.
   stats->fallthrough();
@@ -84,6 +87,10 @@ int run(int argc, char** argv) {
   stats->add_option("--html", htmlPath, "write the progress as a self-contained HTML page");
   stats->add_flag("--full", full, "every answer and word, not only the summaries");
   CLI11_PARSE(cli, argc, argv);
+  if (listDevices) {
+    kivtalk::printCaptureDevices(stdout);
+    return 0;
+  }
 
   // The game folder becomes the working directory: paths given here mean the caller's.
   std::error_code ignored;
