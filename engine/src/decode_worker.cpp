@@ -1,6 +1,7 @@
 #include "decode_worker.h"
 
 #include <chrono>
+#include <utility>
 
 namespace kiv::engine {
 
@@ -18,13 +19,22 @@ DecodeWorker::~DecodeWorker() {
 }
 
 bool DecodeWorker::load(const ContextGraph& context, std::string* error) {
+  return load(nullptr, context, error);
+}
+
+bool DecodeWorker::load(std::shared_ptr<const void> identity, const ContextGraph& context,
+                        std::string* error) {
   std::lock_guard<std::mutex> guard(decoderLock_);
+  if (identity != nullptr && identity == loaded_) return true;
+  loaded_.reset();
   try {
-    return decoder_->load(context, error);
+    if (!decoder_->load(context, error)) return false;
   } catch (const std::exception& e) {
     *error = std::string("the decoder failed to load the context: ") + e.what();
     return false;
   }
+  loaded_ = std::move(identity);
+  return true;
 }
 
 void DecodeWorker::submit(std::vector<std::int16_t> samples, std::vector<bool> activeRules,
@@ -61,6 +71,15 @@ void DecodeWorker::cancel() {
   hypotheses_.clear();
 }
 
+void DecodeWorker::cancelTentative() {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (startedId_ == currentId_ && !pending_.has_value()) forgetBeforeNext_ = true;
+  ++currentId_;
+  pending_.reset();
+  done_ = false;
+  hypotheses_.clear();
+}
+
 void DecodeWorker::run() {
   std::unique_lock<std::mutex> guard(lock_);
   for (;;) {
@@ -68,11 +87,14 @@ void DecodeWorker::run() {
     if (stop_) return;
     Job job = std::move(*pending_);
     pending_.reset();
+    startedId_ = job.id;
+    const bool forget = std::exchange(forgetBeforeNext_, false);
     guard.unlock();
     std::vector<Hypothesis> found;
     {
       std::lock_guard<std::mutex> decoding(decoderLock_);
       try {
+        if (forget) decoder_->forgetLastDecode();
         decoder_->setActiveRules(job.activeRules);
         found = decoder_->decode(job.samples.data(), job.samples.size(), job.maxEntries);
       } catch (const std::exception&) {

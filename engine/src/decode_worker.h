@@ -27,6 +27,9 @@ class DecodeWorker {
 
   // Waits for a decode in progress, then gives the decoder the context.
   bool load(const ContextGraph& context, std::string* error);
+  // The same, for a context that `identity` stands for and keeps alive: the one loaded last
+  // is not loaded again (a session rebuilt over unchanged grammars gets the same context).
+  bool load(std::shared_ptr<const void> identity, const ContextGraph& context, std::string* error);
 
   // Starts decoding the utterance under the given rule flags; an unfinished earlier job is
   // abandoned (its hypotheses are dropped).
@@ -38,6 +41,10 @@ class DecodeWorker {
   // Drops the submitted job.
   void cancel();
 
+  // Drops the submitted job, which was a tentative one (what was said up to a pause): when it
+  // has been decoded already, or is being decoded, the decoder forgets it before the next job.
+  void cancelTentative();
+
  private:
   struct Job {
     std::uint64_t id = 0;
@@ -48,12 +55,15 @@ class DecodeWorker {
   void run();
 
   std::unique_ptr<UtteranceDecoder> decoder_;
-  std::mutex decoderLock_;  // held while the decoder works
+  std::mutex decoderLock_;              // held while the decoder works
+  std::shared_ptr<const void> loaded_;  // what the decoder holds, when it was given an identity
   std::mutex lock_;
   std::condition_variable wake_;
   std::condition_variable finished_;
   std::optional<Job> pending_;
   std::uint64_t currentId_ = 0;
+  std::uint64_t startedId_ = 0;    // the job taken up last
+  bool forgetBeforeNext_ = false;  // the decoder forgets its last decode before the next job
   bool done_ = false;
   std::vector<Hypothesis> hypotheses_;
   bool stop_ = false;
