@@ -27,8 +27,8 @@ LhsStatus create(LhsHandle instance, LhsHandle* out, const char* outName) {
       std::string error;
       object->worker = takeWorker(settings, &object->poolKey, &error);
       if (object->worker == nullptr) return fail(LHS_E_MODEL, error);
-      object->earlyWorker = takeWorker(settings, &object->earlyPoolKey, &error);
-      if (object->earlyWorker == nullptr) return fail(LHS_E_MODEL, error);
+      // The early decoder comes up beside the main one; without it there is no early end.
+      object->earlyWorker = takeWorker(settings, &object->earlyPoolKey, &error, true);
     }
   }
   const LhsHandle handle = handles().add(T::kKind, std::move(object));
@@ -178,8 +178,9 @@ LhsStatus lhs_asrRecLoadContext(LhsHandle recognizer, LhsHandle context, int32_t
     if (rec->worker != nullptr) {
       std::string error;
       if (!rec->worker->load(ctx->data, ctx->data->graph, &error)) return fail(LHS_E_BACKEND, error);
-      if (rec->earlyWorker != nullptr && !rec->earlyWorker->load(ctx->data, ctx->data->graph, &error))
-        return fail(LHS_E_BACKEND, error);
+      // The early decoder loads it on its own thread: the recogniser listens meanwhile, without
+      // the early end until it is ready.
+      if (rec->earlyWorker != nullptr) rec->earlyWorker->loadInBackground(ctx->data, &ctx->data->graph);
     }
     rec->loaded = true;
     rec->context = context;

@@ -29,7 +29,7 @@ std::string keyOf(const DecoderSettings& s) {
 }  // namespace
 
 std::shared_ptr<DecodeWorker> takeWorker(const DecoderSettings& settings, std::string* poolKey,
-                                         std::string* error) {
+                                         std::string* error, bool inBackground) {
   poolKey->clear();
   if (!decoderFactoryReplaced()) {
     *poolKey = keyOf(settings);
@@ -41,6 +41,10 @@ std::shared_ptr<DecodeWorker> takeWorker(const DecoderSettings& settings, std::s
       kept->second.pop_back();
       return worker;
     }
+  }
+  if (inBackground) {
+    return std::make_shared<DecodeWorker>(
+        [settings](std::string* why) { return makeDecoder(settings, why); });
   }
   std::unique_ptr<UtteranceDecoder> decoder = makeDecoder(settings, error);
   if (decoder == nullptr) return nullptr;

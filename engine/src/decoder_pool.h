@@ -17,8 +17,10 @@ namespace kiv::engine {
 
 // A kept worker for these settings, or a new one; null with the reason when the decoder
 // cannot be made. *poolKey is where the worker goes back to (empty: it is not kept).
+// `inBackground`: a new worker makes its decoder on its own thread (a failure then comes with
+// its first load).
 std::shared_ptr<DecodeWorker> takeWorker(const DecoderSettings& settings, std::string* poolKey,
-                                         std::string* error);
+                                         std::string* error, bool inBackground = false);
 
 // Takes a worker back: its job is dropped and it waits for the next recogniser; more than a
 // recogniser uses for the same key are let go.

@@ -354,7 +354,8 @@ LhsStatus startPass(AudioSourceObject* source) {
         words < 0 ? std::numeric_limits<int>::max() : std::max(pass.longestActiveRule, words);
   }
   pass.earlyEnd = !pass.scripted && settings.enabled && settings.endpointing && pass.recognizerEnabled &&
-                  settings.trailingSilenceMs > kEarlyEndMs && rec->earlyWorker != nullptr;
+                  settings.trailingSilenceMs > kEarlyEndMs && rec->earlyWorker != nullptr &&
+                  rec->earlyWorker->readyFor(rec->contextData.get());
   pass.phase = Phase::Listening;
   fx->condition = LHS_ABNORM_NONE;
   rec->hasResult = false;

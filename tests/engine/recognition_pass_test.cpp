@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "api_support.h"
 #include "engine_test_support.h"
 #include "recogniser_backend.h"
 #include "recognition_pass.h"
@@ -89,6 +90,12 @@ class RecognitionPass : public ::testing::Test {
                                                             "as amigo"},
                                                            {"maria-u4", "adios"},
                                                            {"maria-u5", "hola"}}));
+    // The early decoder loads the context on its own thread; the passes here begin once it has.
+    auto* rec = engine::handles().get<engine::RecognizerObject>(session.recognizer);
+    ASSERT_NE(rec, nullptr);
+    for (int i = 0; i < 10000 && !rec->earlyWorker->readyFor(rec->contextData.get()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(rec->earlyWorker->readyFor(rec->contextData.get()));
   }
   void TearDown() override {
     release();
