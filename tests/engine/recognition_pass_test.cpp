@@ -109,6 +109,12 @@ class RecognitionPass : public ::testing::Test {
     return n < seen.sizes.size() ? seen.sizes[n] : 0;
   }
 
+  // The rule flags of the latest decode, read under the lock: the main decoder may be at work.
+  std::vector<bool> activeSeen() {
+    std::lock_guard<std::mutex> guard(seen.lock);
+    return seen.active;
+  }
+
   void release() {
     std::lock_guard<std::mutex> guard(seen.lock);
     seen.hold = false;
@@ -186,7 +192,10 @@ TEST_F(RecognitionPass, AnUntrustedEarlyDecodeWaitsForTheTrailingSilenceAndAPaus
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    seen.decodes = 0;
+    {
+      std::lock_guard<std::mutex> guard(seen.lock);
+      seen.decodes = 0;
+    }
     ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
     // Up to 50 ms before the end of the trailing silence: nothing is reported yet.
     const auto before = static_cast<std::ptrdiff_t>(16 * (600 + c.spokenMs + 250));
@@ -198,6 +207,7 @@ TEST_F(RecognitionPass, AnUntrustedEarlyDecodeWaitsForTheTrailingSilenceAndAPaus
     EXPECT_TRUE(stopped);
     EXPECT_EQ(readResult(session.recognizer).type, LHS_RESULT_DOUBTFUL);
     // Lead-in, the whole speech and the full 300 ms of trailing silence.
+    std::lock_guard<std::mutex> guard(seen.lock);
     EXPECT_EQ(seen.samples, static_cast<std::size_t>(16 * (300 + c.spokenMs + 300)));
     EXPECT_EQ(seen.decodes, c.decodes);
   }
@@ -255,7 +265,7 @@ TEST_F(RecognitionPass, AnActivationTakesEffectFromTheNextPass) {
   feed(std::vector<int16_t>(signal.begin() + 16000, signal.end()), &stopped);
   ASSERT_TRUE(stopped);
   EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola  amigo"}));
-  EXPECT_EQ(seen.active, (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(activeSeen(), (std::vector<bool>{true, false, false, false, false}));
 
   ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
   feed(signal);
