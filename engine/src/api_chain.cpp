@@ -1,6 +1,7 @@
 // The recogniser chain: audio source, feature extraction, jump-back buffer and recogniser,
 // their links, the context loaded into the recogniser and the parameter lists.
 #include "api_support.h"
+#include "decoder_pool.h"
 #include "parameters.h"
 #include "recogniser_backend.h"
 
@@ -24,9 +25,10 @@ LhsStatus create(LhsHandle instance, LhsHandle* out, const char* outName) {
       settings.phoneModel = owner->descriptor.phoneModel;
       settings.sampleRate = owner->descriptor.sampleRate;
       std::string error;
-      std::unique_ptr<UtteranceDecoder> decoder = makeDecoder(settings, &error);
-      if (decoder == nullptr) return fail(LHS_E_MODEL, error);
-      object->worker = std::make_shared<DecodeWorker>(std::move(decoder));
+      object->worker = takeWorker(settings, &object->poolKey, &error);
+      if (object->worker == nullptr) return fail(LHS_E_MODEL, error);
+      // The early decoder comes up beside the main one; without it there is no early end.
+      object->earlyWorker = takeWorker(settings, &object->earlyPoolKey, &error, true);
     }
   }
   const LhsHandle handle = handles().add(T::kKind, std::move(object));
@@ -175,7 +177,10 @@ LhsStatus lhs_asrRecLoadContext(LhsHandle recognizer, LhsHandle context, int32_t
     if (rec->loaded) return outOfOrder("the recogniser has a context loaded already; unload it first");
     if (rec->worker != nullptr) {
       std::string error;
-      if (!rec->worker->load(ctx->data->graph, &error)) return fail(LHS_E_BACKEND, error);
+      if (!rec->worker->load(ctx->data, ctx->data->graph, &error)) return fail(LHS_E_BACKEND, error);
+      // The early decoder loads it on its own thread: the recogniser listens meanwhile, without
+      // the early end until it is ready.
+      if (rec->earlyWorker != nullptr) rec->earlyWorker->loadInBackground(ctx->data, &ctx->data->graph);
     }
     rec->loaded = true;
     rec->context = context;

@@ -1,5 +1,6 @@
 // The recognition context over all grammars, and the labels that choose its active rules.
 #include "api_support.h"
+#include "content_cache.h"
 #include "context_builder.h"
 #include "text_codec.h"
 
@@ -32,7 +33,13 @@ LhsStatus lhs_asrCreateCtxFromGrammarHandles(LhsHandle instance, const LhsHandle
     }
     auto object = std::make_unique<ContextObject>();
     object->instance = instance;
-    object->data = buildContext(compiled);
+    // The same grammars give the same context: a session built again gets the one its
+    // recogniser may have loaded already.
+    object->data = findContext(keep);
+    if (object->data == nullptr) {
+      object->data = buildContext(compiled);
+      keepContext(keep, object->data);
+    }
     const LhsHandle handle = handles().add(Kind::Context, std::move(object));
     if (isNullHandle(handle)) return fail(LHS_E_NO_MEMORY, "the handle table is full");
     *context = handle;

@@ -1,5 +1,6 @@
 // Grammar compilation: the converter, the lexicon and the grammar compiled from its text.
 #include "api_support.h"
+#include "content_cache.h"
 #include "recogniser_backend.h"
 
 using namespace kiv::engine;
@@ -34,6 +35,33 @@ LhsStatus closePlain(LhsHandle* handle, const char* what) {
   handles().remove(*handle, T::kKind);
   *handle = LhsHandle{0, 0};
   return LHS_OK;
+}
+
+// Parses and compiles a grammar text, each word pronounced once through the lexicon; null with
+// *status set on a syntax error.
+std::shared_ptr<const CompiledGrammar> compileText(LexiconObject* lex, const std::string& language,
+                                                   const void* text, uint32_t textByteSize,
+                                                   LhsStatus* status) {
+  BnfGrammar parsed;
+  std::string error;
+  if (!parseBnf(text, textByteSize, &parsed, &error)) {
+    *status = fail(LHS_E_GRAMMAR_SYNTAX, error);
+    return nullptr;
+  }
+
+  const Pronouncer pronounce = [lex, &language](const std::string& word) {
+    auto known = lex->pronunciations.find(word);
+    if (known != lex->pronunciations.end()) return known->second;
+    std::vector<std::string> found = pronounceWord(language, word);
+    lex->pronunciations.emplace(word, found);
+    return found;
+  };
+  auto compiled = std::make_shared<CompiledGrammar>();
+  if (!compileGrammar(parsed, pronounce, compiled.get(), &error)) {
+    *status = fail(LHS_E_GRAMMAR_SYNTAX, error);
+    return nullptr;
+  }
+  return compiled;
 }
 
 }  // namespace
@@ -102,19 +130,17 @@ LhsStatus lhs_asrCreateGrmFromText(LhsHandle instance, LhsHandle lexicon, const 
     auto* converter = lookUp<G2PObject>(lex->g2p, "the lexicon's g2p", &status);
     if (converter == nullptr) return outOfOrder("the lexicon's grapheme-to-phoneme converter was closed");
 
-    BnfGrammar parsed;
-    std::string error;
-    if (!parseBnf(text, textByteSize, &parsed, &error)) return fail(LHS_E_GRAMMAR_SYNTAX, error);
     const std::string language = converter->language;
-    const Pronouncer pronounce = [lex, &language](const std::string& word) {
-      auto known = lex->pronunciations.find(word);
-      if (known != lex->pronunciations.end()) return known->second;
-      std::vector<std::string> found = pronounceWord(language, word);
-      lex->pronunciations.emplace(word, found);
-      return found;
-    };
-    auto compiled = std::make_shared<CompiledGrammar>();
-    if (!compileGrammar(parsed, pronounce, compiled.get(), &error)) return fail(LHS_E_GRAMMAR_SYNTAX, error);
+    const std::string_view bytes(static_cast<const char*>(text), textByteSize);
+    // The same text under the same rules compiles to the same grammar: a session built again
+    // takes the one compiled before.
+    std::shared_ptr<const CompiledGrammar> compiled = findCompiledGrammar(language, bytes);
+    if (compiled == nullptr) {
+      LhsStatus failed = LHS_OK;
+      compiled = compileText(lex, language, text, textByteSize, &failed);
+      if (compiled == nullptr) return failed;
+      keepCompiledGrammar(language, bytes, compiled);
+    }
 
     auto object = std::make_unique<GrammarObject>();
     object->instance = instance;

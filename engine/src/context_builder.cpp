@@ -34,10 +34,14 @@ std::shared_ptr<ContextData> buildContext(const std::vector<const CompiledGramma
         graph.arcs.push_back(
             WordArc{arc.from, arc.to, arc.word >= 0 ? remap[static_cast<std::size_t>(arc.word)] : -1});
       }
+      const auto words = std::count_if(graph.arcs.begin(), graph.arcs.end(),
+                                       [](const WordArc& arc) { return arc.word >= 0; });
+      data->ruleWords.push_back(rule.plainWords ? static_cast<int>(words) : -1);
       data->graph.rules.push_back(std::move(graph));
       data->ruleLabels.push_back(rule.label);
       data->ruleTexts.push_back(rule.writtenText);
       data->rulePlain.push_back(rule.plainWords);
+
       if (labelsSeen.insert(rule.label).second) data->labels.push_back(rule.label);
       data->graph.rules.back().label = static_cast<int>(
           std::find(data->labels.begin(), data->labels.end(), rule.label) - data->labels.begin());

@@ -22,6 +22,11 @@ void setDecoderFactory(DecoderFactory replacement) {
   factory() = std::move(replacement);
 }
 
+bool decoderFactoryReplaced() {
+  std::lock_guard<std::mutex> guard(factoryLock());
+  return static_cast<bool>(factory());
+}
+
 std::unique_ptr<UtteranceDecoder> makeDecoder(const DecoderSettings& settings, std::string* error) {
   DecoderFactory chosen;
   {

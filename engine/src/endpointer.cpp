@@ -6,7 +6,6 @@
 namespace kiv::engine {
 namespace {
 
-constexpr int kFrameMs = 10;
 constexpr int kMaxGapFrames = 8;               // a short dip inside a sound does not break it
 constexpr std::int32_t kHysteresis = 300;      // speech ends 3 dB below the level that started it
 constexpr std::int32_t kFloorRise = 100;       // the floor climbs 1/100 of the way each quiet frame

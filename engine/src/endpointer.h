@@ -13,6 +13,7 @@
 
 namespace kiv::engine {
 
+constexpr int kFrameMs = 10;  // the length of a frame
 constexpr std::int32_t kEnergyFloor = -7200;
 constexpr std::int32_t kEnergyCeiling = 1800;
 
@@ -44,6 +45,8 @@ class Endpointer {
   std::int64_t speechStartFrame() const { return speechStart_; }
   std::int64_t frameCount() const { return frames_; }
   std::int32_t lastEnergy() const { return lastEnergy_; }
+  // Milliseconds of quiet since the last loud frame of the speech (0 outside speech).
+  int quietMs() const { return inSpeech_ ? quietRun_ * kFrameMs : 0; }
   std::int32_t noiseFloor() const { return noiseFloor_; }
   std::int32_t threshold() const;
   // Over the speech just ended: the loudest frame, the mean of the loud frames.

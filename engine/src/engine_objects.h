@@ -46,6 +46,7 @@ struct ContextData {
   std::vector<std::string> ruleLabels;
   std::vector<std::string> ruleTexts;  // a plain rule's words as written (CompiledRule::writtenText)
   std::vector<bool> rulePlain;
+  std::vector<int> ruleWords;       // words on a plain rule's path; -1 for any other rule
   std::vector<std::string> labels;  // distinct, in order of first appearance
 };
 
@@ -127,8 +128,17 @@ struct RecognizerObject : Object {
   std::shared_ptr<const ContextData> contextData;
   std::vector<bool> activation;          // latest label activation, one flag per rule
   std::shared_ptr<DecodeWorker> worker;  // the decoding backend; none when scripted
+  std::string poolKey;                   // where the worker goes back to when this closes; empty: nowhere
+  // A second decoder for the early decodes at a pause, so that what was said up to a pause
+  // never shapes the main decoder (its normalisations learn from every utterance).
+  std::shared_ptr<DecodeWorker> earlyWorker;
+  std::string earlyPoolKey;
   bool hasResult = false;
   ResultData result;
+  RecognizerObject() = default;
+  RecognizerObject(const RecognizerObject&) = delete;
+  RecognizerObject& operator=(const RecognizerObject&) = delete;
+  ~RecognizerObject() override;
 };
 
 struct PassState {
@@ -156,6 +166,12 @@ struct PassState {
   bool stopWhenReported = false;     // the pass ends once the queued events are out
   int lowSignalFrames = 0;
   bool lowSignalReported = false;
+  // The early end: once the speech has been quiet for kEarlyEndMs, what was said so far is
+  // decoded at once; a trusted result ends the utterance before the full trailing silence.
+  bool earlyEnd = false;       // this pass may end early (endpointing, and a longer trailing silence)
+  bool speculating = false;    // such a decode is with the worker
+  bool earlyEndTried = false;  // it was not trusted: this quiet stretch waits for the full silence
+  int longestActiveRule = 0;   // words of the longest active rule; INT_MAX when one is not plain
 };
 
 struct AudioSourceObject : Object {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <tuple>
 
+#include "pocketsphinx_normalisation.h"
 #include "rule_graph_paths.h"
 
 namespace kiv::engine {
@@ -231,6 +232,9 @@ struct PocketSphinxDecoder::State {
   std::uint64_t useClock = 0;
   int searchNames = 0;
   DecodeEvidence evidence;
+  // The normalisations as they were before the last decode, for forgetLastDecode.
+  NormalisationState grammarBefore;
+  NormalisationState loopBefore;
 
   void dropSearches() {
     for (const Search& s : searches) ps_unset_search(grammar.get(), s.name.c_str());
@@ -625,10 +629,17 @@ void PocketSphinxDecoder::State::addSentenceRunnersUp(const Utterance& u, std::s
   }
 }
 
+void PocketSphinxDecoder::forgetLastDecode() {
+  restoreNormalisation(state_->grammar.get(), state_->grammarBefore);
+  restoreNormalisation(state_->loop.get(), state_->loopBefore);
+}
+
 std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples, std::size_t count,
                                                     std::size_t maxEntries) {
   State& s = *state_;
   s.evidence = DecodeEvidence{};
+  s.grammarBefore = keepNormalisation(s.grammar.get());
+  s.loopBefore = keepNormalisation(s.loop.get());
   std::vector<Hypothesis> result;
   if (samples == nullptr || count == 0 || maxEntries == 0 || s.context.rules.empty()) return result;
   if (!s.selectSearch(s.active, false)) return result;

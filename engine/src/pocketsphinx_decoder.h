@@ -74,6 +74,7 @@ class PocketSphinxDecoder final : public UtteranceDecoder {
   void setActiveRules(const std::vector<bool>& active) override;
   std::vector<Hypothesis> decode(const std::int16_t* samples, std::size_t count,
                                  std::size_t maxEntries) override;
+  void forgetLastDecode() override;
 
   const DecodeEvidence& lastEvidence() const;
 

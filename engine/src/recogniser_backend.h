@@ -31,6 +31,8 @@ std::unique_ptr<UtteranceDecoder> makePocketSphinxDecoder(const DecoderSettings&
 using DecoderFactory = std::function<std::unique_ptr<UtteranceDecoder>(const DecoderSettings&, std::string*)>;
 void setDecoderFactory(DecoderFactory factory);
 std::unique_ptr<UtteranceDecoder> makeDecoder(const DecoderSettings& settings, std::string* error);
+// Whether a test put another decoder in place of the library's own.
+bool decoderFactoryReplaced();
 
 // The pronunciations the lexicon gives a word of the grammar, for the G2P language of the
 // descriptor ("es"); empty when the word has none.

@@ -1,6 +1,7 @@
 #include "recognition_pass.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "text_codec.h"
 
@@ -40,7 +41,21 @@ void endPass(PassState& pass) {
   pass.utterance.clear();
   pass.events.clear();
   pass.stopWhenReported = false;
+  pass.speculating = false;
+  pass.earlyEndTried = false;
   pass.endpointer.reset();
+}
+
+bool anyRuleActive(const PassState& pass) {
+  return std::find(pass.activeRules.begin(), pass.activeRules.end(), true) != pass.activeRules.end();
+}
+
+// Only the rules active for this pass may be recognised, whatever the decoder says.
+void keepActiveRules(const PassState& pass, std::vector<Hypothesis>* hypotheses) {
+  std::erase_if(*hypotheses, [&](const Hypothesis& h) {
+    return h.rule < 0 || static_cast<std::size_t>(h.rule) >= pass.activeRules.size() ||
+           !pass.activeRules[static_cast<std::size_t>(h.rule)];
+  });
 }
 
 // A plain rule reads as its words were written (their spacing kept, so that the text equals
@@ -102,6 +117,17 @@ void judgeUtterance(PassState& pass, FxObject& fx) {
   }
 }
 
+// The result of the whole pass: the hypotheses of the active rules, best first.
+void reportResult(PassState& pass, const Chain& chain, std::vector<Hypothesis> hypotheses) {
+  keepActiveRules(pass, &hypotheses);
+  chain.recognizer->result = chain.recognizer->contextData != nullptr
+                                 ? resultFrom(*chain.recognizer->contextData, hypotheses, pass.maxEntries)
+                                 : ResultData{};
+  chain.recognizer->hasResult = true;
+  pass.events.push_back(LHS_EVENT_RESULT);
+  pass.stopWhenReported = true;
+}
+
 void finishUtterance(PassState& pass, const Chain& chain, FrameEvent ended) {
   pass.events.push_back(ended == FrameEvent::SpeechEndedByFrontEnd ? LHS_EVENT_TS_FX_DETECTED
                                                                    : LHS_EVENT_TS_REC_DETECTED);
@@ -111,9 +137,11 @@ void finishUtterance(PassState& pass, const Chain& chain, FrameEvent ended) {
     pass.stopWhenReported = true;
     return;
   }
-  const bool anyActive =
-      std::find(pass.activeRules.begin(), pass.activeRules.end(), true) != pass.activeRules.end();
-  if (!anyActive || rec.worker == nullptr || rec.contextData == nullptr) {
+  // An early decode still running, or not trusted, gives way to the decode of the whole.
+  if (pass.speculating && rec.earlyWorker != nullptr) rec.earlyWorker->cancel();
+  pass.speculating = false;
+  pass.earlyEndTried = false;
+  if (!anyRuleActive(pass) || rec.worker == nullptr || rec.contextData == nullptr) {
     rec.result = ResultData{};
     rec.hasResult = true;
     pass.events.push_back(LHS_EVENT_RESULT);
@@ -123,6 +151,49 @@ void finishUtterance(PassState& pass, const Chain& chain, FrameEvent ended) {
   rec.worker->submit(std::move(pass.utterance), pass.activeRules, pass.maxEntries);
   pass.utterance.clear();
   pass.phase = Phase::Decoding;
+}
+
+// Starts the early decode once the speech has been quiet long enough, and drops it when the
+// learner speaks on.
+void considerEarlyEnd(PassState& pass, const Chain& chain) {
+  if (!pass.earlyEnd) return;
+  RecognizerObject& rec = *chain.recognizer;
+  if (pass.endpointer->quietMs() == 0) {
+    // The early decode, running or done, was of half an utterance.
+    if ((pass.speculating || pass.earlyEndTried) && rec.earlyWorker != nullptr)
+      rec.earlyWorker->cancelTentative();
+    pass.speculating = false;
+    pass.earlyEndTried = false;
+    return;
+  }
+  if (pass.speculating || pass.earlyEndTried || pass.endpointer->quietMs() < kEarlyEndMs) return;
+  if (!anyRuleActive(pass) || rec.earlyWorker == nullptr || rec.contextData == nullptr) return;
+  rec.earlyWorker->submit(pass.utterance, pass.activeRules, pass.maxEntries);
+  pass.speculating = true;
+}
+
+// The early decode is done: a trusted best entry ends the utterance here, as the trailing
+// silence would have; anything else waits for that silence and the decode of the whole.
+void takeEarlyResult(PassState& pass, const Chain& chain, std::vector<Hypothesis> hypotheses) {
+  pass.speculating = false;
+  keepActiveRules(pass, &hypotheses);
+  // A doubtful entry is taken too when every active rule is a single word (a word list):
+  // nothing the learner could still add would make another answer of it. Longer answers wait
+  // for the whole silence and the main decoder.
+  const bool complete =
+      !hypotheses.empty() && pass.longestActiveRule <= 1 && !hypotheses.front().words.empty();
+  if (hypotheses.empty() || (hypotheses.front().doubtful && !complete)) {
+    pass.earlyEndTried = true;
+    return;
+  }
+  pass.events.push_back(LHS_EVENT_TS_FX_DETECTED);
+  judgeUtterance(pass, *chain.fx);
+  reportResult(pass, chain, std::move(hypotheses));
+  // The main decoder hears every whole utterance, as it would without the early end, so that
+  // what it learns from one utterance for the next stays the same; its result is not wanted.
+  if (chain.recognizer->worker != nullptr)
+    chain.recognizer->worker->submit(std::move(pass.utterance), pass.activeRules, pass.maxEntries);
+  pass.utterance.clear();
 }
 
 void processFrame(PassState& pass, const Chain& chain, const std::int16_t* frame) {
@@ -155,6 +226,8 @@ void processFrame(PassState& pass, const Chain& chain, const std::int16_t* frame
     }
     if (event == FrameEvent::SpeechEndedByFrontEnd || event == FrameEvent::SpeechEndedByTimeout) {
       finishUtterance(pass, chain, event);
+    } else {
+      considerEarlyEnd(pass, chain);
     }
   }
 }
@@ -185,6 +258,42 @@ LhsStatus advanceScripted(PassState& pass, const Chain& chain, std::uint32_t* ev
   }
   if (step.stopped != 0) endPass(pass);
   return LHS_OK;
+}
+
+enum class Waited { Done, NotYet, Return };
+
+// Waits, with the engine unlocked, at most `milliseconds` for the recogniser's decode. The
+// pass may have been broken or restarted, or an object of its chain closed, meanwhile: then
+// Return, with the step's status and `stopped` set. Otherwise *pass and *chain are looked up
+// again.
+Waited waitForWorker(EngineLock& lock, LhsHandle sourceHandle, bool early, int milliseconds, PassState** pass,
+                     Chain* chain, std::vector<Hypothesis>* hypotheses, LhsStatus* status,
+                     std::int32_t* stopped) {
+  const std::shared_ptr<DecodeWorker> worker =
+      early ? chain->recognizer->earlyWorker : chain->recognizer->worker;
+  const std::uint64_t number = (*pass)->number;
+  const Phase phase = (*pass)->phase;
+  lock.unlock();
+  const bool done = worker->collect(milliseconds, hypotheses);
+  lock.lock();
+  auto* source = handles().get<AudioSourceObject>(sourceHandle);
+  if (source == nullptr) {
+    *status = fail(LHS_E_INVALID_HANDLE, "the audio source was closed during the step");
+    return Waited::Return;
+  }
+  *pass = &source->pass;
+  if ((*pass)->phase != phase || (*pass)->number != number) {
+    *stopped = (*pass)->phase == Phase::Idle ? 1 : 0;
+    *status = LHS_OK;
+    return Waited::Return;
+  }
+  *chain = chainOf(**pass);
+  if (chain->fx == nullptr || chain->jumpBack == nullptr || chain->recognizer == nullptr) {
+    endPass(**pass);
+    *status = outOfOrder("an object of the recogniser chain was closed during the pass");
+    return Waited::Return;
+  }
+  return done ? Waited::Done : Waited::NotYet;
 }
 
 }  // namespace
@@ -237,10 +346,21 @@ LhsStatus startPass(AudioSourceObject* source) {
   pass.recognizerEnabled = rec->params.enabled;
   pass.gainRequests = fx->params.gainRequests;
   pass.abnormalReports = fx->params.abnormalReports;
+  pass.longestActiveRule = 0;
+  for (std::size_t r = 0; rec->contextData != nullptr && r < pass.activeRules.size(); ++r) {
+    if (!pass.activeRules[r] || r >= rec->contextData->ruleWords.size()) continue;
+    const int words = rec->contextData->ruleWords[r];
+    pass.longestActiveRule =
+        words < 0 ? std::numeric_limits<int>::max() : std::max(pass.longestActiveRule, words);
+  }
+  pass.earlyEnd = !pass.scripted && settings.enabled && settings.endpointing && pass.recognizerEnabled &&
+                  settings.trailingSilenceMs > kEarlyEndMs && rec->earlyWorker != nullptr &&
+                  rec->earlyWorker->readyFor(rec->contextData.get());
   pass.phase = Phase::Listening;
   fx->condition = LHS_ABNORM_NONE;
   rec->hasResult = false;
   if (rec->worker != nullptr) rec->worker->cancel();
+  if (rec->earlyWorker != nullptr) rec->earlyWorker->cancel();
   setInPass(Chain{fx, jumpBack, rec}, true);
   return LHS_OK;
 }
@@ -248,9 +368,9 @@ LhsStatus startPass(AudioSourceObject* source) {
 void breakPass(AudioSourceObject* source) {
   PassState& pass = source->pass;
   if (pass.phase == Phase::Idle) return;
-  if (auto* rec = handles().get<RecognizerObject>(pass.recognizer);
-      rec != nullptr && rec->worker != nullptr) {
-    rec->worker->cancel();
+  if (auto* rec = handles().get<RecognizerObject>(pass.recognizer); rec != nullptr) {
+    if (rec->worker != nullptr) rec->worker->cancel();
+    if (rec->earlyWorker != nullptr) rec->earlyWorker->cancel();
   }
   endPass(pass);
 }
@@ -292,40 +412,15 @@ LhsStatus advancePass(EngineLock& lock, LhsHandle sourceHandle, std::uint32_t* e
     if (pass->phase == Phase::Decoding) {
       // The pass is over for the audio: what comes now only moves the energy reading.
       measureOnly(*pass, *chain.fx);
-      std::shared_ptr<DecodeWorker> worker = chain.recognizer->worker;
-      const std::uint64_t number = pass->number;
       std::vector<Hypothesis> hypotheses;
-      lock.unlock();
-      const bool done = worker->collect(kDecodeWaitMs, &hypotheses);
-      lock.lock();
-      source = handles().get<AudioSourceObject>(sourceHandle);
-      if (source == nullptr) return fail(LHS_E_INVALID_HANDLE, "the audio source was closed during the step");
-      pass = &source->pass;
-      if (pass->phase != Phase::Decoding || pass->number != number) {
-        *stopped = pass->phase == Phase::Idle ? 1 : 0;
-        return LHS_OK;
-      }
-      chain = chainOf(*pass);
-      if (chain.fx == nullptr || chain.jumpBack == nullptr || chain.recognizer == nullptr) {
-        endPass(*pass);
-        return outOfOrder("an object of the recogniser chain was closed during the pass");
-      }
-      if (!done) {
+      const Waited waited = waitForWorker(lock, sourceHandle, false, kDecodeWaitMs, &pass, &chain,
+                                          &hypotheses, &status, stopped);
+      if (waited == Waited::Return) return status;
+      if (waited == Waited::NotYet) {
         *needData = 1;
         return LHS_OK;
       }
-      // Only the rules active for this pass may be recognised, whatever the decoder says.
-      std::erase_if(hypotheses, [&](const Hypothesis& h) {
-        return h.rule < 0 || static_cast<std::size_t>(h.rule) >= pass->activeRules.size() ||
-               !pass->activeRules[static_cast<std::size_t>(h.rule)];
-      });
-      chain.recognizer->result =
-          chain.recognizer->contextData != nullptr
-              ? resultFrom(*chain.recognizer->contextData, hypotheses, pass->maxEntries)
-              : ResultData{};
-      chain.recognizer->hasResult = true;
-      pass->events.push_back(LHS_EVENT_RESULT);
-      pass->stopWhenReported = true;
+      reportResult(*pass, chain, std::move(hypotheses));
       continue;
     }
     std::size_t at = 0;
@@ -335,6 +430,16 @@ LhsStatus advancePass(EngineLock& lock, LhsHandle sourceHandle, std::uint32_t* e
       at += frame;
     }
     pass->pending.erase(pass->pending.begin(), pass->pending.begin() + static_cast<std::ptrdiff_t>(at));
+    if (pass->events.empty() && pass->phase == Phase::Speech && pass->speculating) {
+      // The audio is used up while the early decode runs: wait a little for it rather than a
+      // whole step of audio.
+      std::vector<Hypothesis> hypotheses;
+      const Waited waited = waitForWorker(lock, sourceHandle, true, kEarlyEndWaitMs, &pass, &chain,
+                                          &hypotheses, &status, stopped);
+      if (waited == Waited::Return) return status;
+      if (waited == Waited::Done && pass->speculating) takeEarlyResult(*pass, chain, std::move(hypotheses));
+      if (!pass->events.empty()) continue;
+    }
     if (pass->events.empty() && pass->phase != Phase::Decoding && !pass->stopWhenReported) {
       *needData = 1;
       return LHS_OK;

@@ -16,6 +16,16 @@ namespace kiv::engine {
 // answers decode within it, so their result follows the trailing silence at once.
 constexpr int kDecodeWaitMs = 80;
 
+// Quiet after speech at which what was said so far is decoded. A trusted result of that
+// decode ends the utterance then; any other is reported once the full trailing silence has
+// shown that nothing more comes, so that a pause at a comma or a sentence not yet finished is
+// not cut. Speech that resumes drops it, and the whole utterance is decoded later.
+constexpr int kEarlyEndMs = 150;
+
+// How long an advance step waits for that decode before it asks for more audio: about one
+// step of the recognition loop's audio.
+constexpr int kEarlyEndWaitMs = 20;
+
 // Audio supplied and not yet advanced over may not grow past this many seconds.
 constexpr int kMaxPendingSeconds = 10;
 

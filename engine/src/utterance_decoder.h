@@ -66,6 +66,10 @@ class UtteranceDecoder {
   // active rules matched.
   virtual std::vector<Hypothesis> decode(const std::int16_t* samples, std::size_t count,
                                          std::size_t maxEntries) = 0;
+
+  // The last decode was not of an utterance (what was said up to a pause, and the learner
+  // spoke on): whatever the decoder learnt from it for the next utterances is undone.
+  virtual void forgetLastDecode() {}
 };
 
 }  // namespace kiv::engine

@@ -1,6 +1,8 @@
 // The context's labels: the list read from the engine, and which labels may be recognised.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "asr/adapter.h"
 #include "asr/label_list.h"
@@ -58,16 +60,28 @@ void asrActivateLabels(_ASRUserData* userData, const char* const* names, int cou
     return;
   }
   if (userData->labels == nullptr) userData->labelCount = 0;
-  for (std::int32_t i = 0; i < userData->labelCount; ++i) userData->labels[i].flag = 1;
+  // The list by text, first entry of a text kept: a character's names looked up one by one,
+  // not each against the whole list (tens of thousands of labels in a large game).
+  std::unordered_map<std::u16string, std::int32_t> byText;
+  byText.reserve(static_cast<std::size_t>(userData->labelCount));
+  for (std::int32_t i = 0; i < userData->labelCount; ++i) {
+    userData->labels[i].flag = 1;
+    const LhsChar* text = userData->labels[i].text;
+    if (text == nullptr) continue;
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    byText.emplace(std::u16string(text, text + length), i);
+  }
+  std::u16string wide;
   for (int n = 0; names != nullptr && n < count; ++n) {
     const char* name = names[n];
     if (name == nullptr) continue;
-    for (std::int32_t i = 0; i < userData->labelCount; ++i) {
-      if (kiv::asr::equalsWidened(userData->labels[i].text, name)) {
-        kiv::platform::writeLogLine(KivLogStream::Output, ">>> %s\n", name);
-        userData->labels[i].flag = 0;
-        break;
-      }
+    wide.clear();
+    for (const char* c = name; *c != '\0'; ++c) wide.push_back(static_cast<unsigned char>(*c));
+    const auto found = byText.find(wide);
+    if (found != byText.end()) {
+      kiv::platform::writeLogLine(KivLogStream::Output, ">>> %s\n", name);
+      userData->labels[found->second].flag = 0;
     }
   }
   lhs_asrCtxActivateLabels(userData->context, userData->recognizer, userData->labels,

@@ -12,7 +12,9 @@ constexpr const char* kLoop = "asrDoRecognize";
 // After listening resumes, a result event within this many milliseconds of the last step at
 // which listening was off is still skipped.
 constexpr std::uint32_t kSkipWindowMs = 1000;
-constexpr std::uint32_t kFramesPerBuffer = 10;
+// Audio is taken 20 ms at a time: the end of speech is seen within 20 ms of being spoken,
+// and each step costs the loop little.
+constexpr std::uint32_t kFramesPerBuffer = 2;
 
 // The open audio input: one recognition loop runs at a time, and it alone uses the handle.
 LhsAudioInHandle g_audioInput = 0;

@@ -3,6 +3,7 @@
 // the thread starts, so a loop counts as running (and a stop request is honoured) from the
 // moment of the launch.
 #include "asr/adapter.h"
+#include "asr/result_set.h"
 #include "frame/kiv_state.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
@@ -41,6 +42,10 @@ void KivLaunchVoiceRecognitionThread() {
   if (threadRunning() && userData->running != 0) return;
   // A loop asked to stop may still be finishing its last chunk.
   waitForLoopEnd(userData);
+  // What the old loop heard (a result it stored before or even after the stop request) was
+  // said to the phrase, character or labels that the restart replaces: it is never judged
+  // against the new ones.
+  kiv::asr::clearResults(userData);
   userData->running = 1;
   kiv::state().recognizerRunning = true;
   if (!kiv::platform::startThread(KivRecognizerThread, userData)) {

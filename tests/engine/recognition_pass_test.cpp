@@ -9,8 +9,10 @@
 #include <mutex>
 #include <thread>
 
+#include "api_support.h"
 #include "engine_test_support.h"
 #include "recogniser_backend.h"
+#include "recognition_pass.h"
 #include "signals.h"
 
 namespace kiv::test {
@@ -27,9 +29,11 @@ struct Seen {
   ContextGraph context;
   std::vector<bool> active;
   std::size_t samples = 0;
+  std::vector<std::size_t> sizes;  // of every decode, in the order they began
   int decodes = 0;
   bool hold = false;          // decode waits until released
   bool ignoreActive = false;  // a faulty decoder: every rule, active or not
+  bool doubtful = false;      // every best entry may be a stranger
 };
 
 class StandInDecoder : public engine::UtteranceDecoder {
@@ -48,6 +52,7 @@ class StandInDecoder : public engine::UtteranceDecoder {
     std::unique_lock<std::mutex> guard(seen_->lock);
     seen_->changed.wait(guard, [&] { return !seen_->hold; });
     seen_->samples = count;
+    seen_->sizes.push_back(count);
     ++seen_->decodes;
     std::vector<Hypothesis> found;
     for (std::size_t r = 0; r < seen_->active.size(); ++r) {
@@ -57,7 +62,8 @@ class StandInDecoder : public engine::UtteranceDecoder {
       for (const auto& arc : seen_->context.rules[r].arcs) {
         if (arc.word >= 0) h.words.push_back(arc.word);
       }
-      h.confidence = 7000 - 1000 * static_cast<std::uint32_t>(found.size());
+      h.confidence = (seen_->doubtful ? 2000 : 7000) - 1000 * static_cast<std::uint32_t>(found.size());
+      h.doubtful = seen_->doubtful;
       found.push_back(h);
     }
     return found;
@@ -78,12 +84,35 @@ class RecognitionPass : public ::testing::Test {
     session.open(kModelDescriptor, dialogGrammar("Maria", {{"maria-u1", "hola  amigo"},
                                                            {"maria-u2",
                                                             "buenos d\xED"
-                                                            "as"}}));
+                                                            "as"},
+                                                           {"maria-u3",
+                                                            "buenos d\xED"
+                                                            "as amigo"},
+                                                           {"maria-u4", "adios"},
+                                                           {"maria-u5", "hola"}}));
+    // The early decoder loads the context on its own thread; the passes here begin once it has.
+    auto* rec = engine::handles().get<engine::RecognizerObject>(session.recognizer);
+    ASSERT_NE(rec, nullptr);
+    for (int i = 0; i < 10000 && !rec->earlyWorker->readyFor(rec->contextData.get()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(rec->earlyWorker->readyFor(rec->contextData.get()));
   }
   void TearDown() override {
     release();
     session.close();
     engine::setDecoderFactory(nullptr);
+  }
+
+  // The length of the nth decode (from 0); the main decoder may still be at work on another.
+  std::size_t decodedSize(std::size_t n) {
+    std::lock_guard<std::mutex> guard(seen.lock);
+    return n < seen.sizes.size() ? seen.sizes[n] : 0;
+  }
+
+  // The rule flags of the latest decode, read under the lock: the main decoder may be at work.
+  std::vector<bool> activeSeen() {
+    std::lock_guard<std::mutex> guard(seen.lock);
+    return seen.active;
   }
 
   void release() {
@@ -138,8 +167,92 @@ TEST_F(RecognitionPass, AnUtteranceGivesSpeechTrailingSilenceAndAResultThatEndsT
                                                   "as"}));
   EXPECT_EQ(read.confidences, (std::vector<uint32_t>{7000}));
   EXPECT_EQ(read.type, LHS_RESULT_RECOGNISED);
-  // 300 ms of lead-in, 700 ms of tone, 300 ms of trailing silence.
-  EXPECT_EQ(seen.samples, static_cast<std::size_t>(16000 * 13 / 10));
+  // 300 ms of lead-in, 700 ms of tone and the quiet after which the trusted result of the early
+  // decode ended the utterance.
+  EXPECT_EQ(decodedSize(0), static_cast<std::size_t>(16 * (1000 + engine::kEarlyEndMs)));
+}
+
+// An early decode that is not trusted (a stranger, or the first half of a sentence at a
+// comma) gives way to the decode of the whole utterance once the full trailing silence has
+// come; a pause shorter than that silence does not cut the utterance.
+TEST_F(RecognitionPass, AnUntrustedEarlyDecodeWaitsForTheTrailingSilenceAndAPauseDoesNotCut) {
+  seen.doubtful = true;
+  // "buenos días" could still become "buenos días amigo".
+  ASSERT_EQ(session.activate({"maria-u2", "maria-u3"}), LHS_OK);
+  const struct {
+    const char* name;
+    std::vector<int16_t> signal;
+    int spokenMs;  // from the start of the speech to its end
+    int decodes;   // an early decode at each pause longer than the early end, and the whole
+  } cases[] = {
+      {"one sound", answer(), 700, 2},
+      {"a pause longer than the early end",
+       SignalBuilder().silence(600).tone(400, -20.0).silence(220).tone(400, -20.0).silence(1500).samples(),
+       1020, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> guard(seen.lock);
+      seen.decodes = 0;
+    }
+    ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+    // Up to 50 ms before the end of the trailing silence: nothing is reported yet.
+    const auto before = static_cast<std::ptrdiff_t>(16 * (600 + c.spokenMs + 250));
+    EXPECT_EQ(feed(std::vector<int16_t>(c.signal.begin(), c.signal.begin() + before)),
+              (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED}));
+    bool stopped = false;
+    EXPECT_EQ(feed(std::vector<int16_t>(c.signal.begin() + before, c.signal.end()), &stopped),
+              (std::vector<uint32_t>{LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(readResult(session.recognizer).type, LHS_RESULT_DOUBTFUL);
+    // Lead-in, the whole speech and the full 300 ms of trailing silence.
+    std::lock_guard<std::mutex> guard(seen.lock);
+    EXPECT_EQ(seen.samples, static_cast<std::size_t>(16 * (300 + c.spokenMs + 300)));
+    EXPECT_EQ(seen.decodes, c.decodes);
+  }
+}
+
+// When every active rule is one word, nothing the learner adds could make another answer of
+// a doubtful best entry: it ends the utterance early too (a word list).
+TEST_F(RecognitionPass, ADoubtfulEntryAmongWordsOfOneWordEndsEarly) {
+  seen.doubtful = true;
+  ASSERT_EQ(session.activate({"maria-u4", "maria-u5"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  bool stopped = false;
+  EXPECT_EQ(feed(answer(), &stopped),
+            (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED, LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(readResult(session.recognizer).type, LHS_RESULT_DOUBTFUL);
+  EXPECT_EQ(decodedSize(0), static_cast<std::size_t>(16 * (1000 + engine::kEarlyEndMs)));
+}
+
+// Speech that goes on while the early decode runs is never cut by it, whatever it finds.
+TEST_F(RecognitionPass, SpeechThatResumesDuringTheEarlyDecodeIsDecodedWhole) {
+  ASSERT_EQ(session.activate({"maria-u2"}), LHS_OK);
+  seen.hold = true;
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  const auto signal =
+      SignalBuilder().silence(600).tone(400, -20.0).silence(250).tone(400, -20.0).silence(1500).samples();
+  // Into the second sound, with the early decode of the first still held; then it finishes.
+  const std::size_t split = 16 * (600 + 400 + 250 + 200);
+  EXPECT_EQ(feed(std::vector<int16_t>(signal.begin(), signal.begin() + static_cast<std::ptrdiff_t>(split))),
+            (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED}));
+  release();
+  for (int i = 0; i < 10000; ++i) {
+    {
+      std::lock_guard<std::mutex> guard(seen.lock);
+      if (seen.decodes == 1) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  bool stopped = false;
+  const auto events =
+      feed(std::vector<int16_t>(signal.begin() + static_cast<std::ptrdiff_t>(split), signal.end()), &stopped);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(events, (std::vector<uint32_t>{LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
+  // After the held decode of the first sound, the early decode of both.
+  EXPECT_EQ(decodedSize(1), static_cast<std::size_t>(16 * (300 + 1050 + engine::kEarlyEndMs)));
 }
 
 TEST_F(RecognitionPass, AnActivationTakesEffectFromTheNextPass) {
@@ -152,7 +265,7 @@ TEST_F(RecognitionPass, AnActivationTakesEffectFromTheNextPass) {
   feed(std::vector<int16_t>(signal.begin() + 16000, signal.end()), &stopped);
   ASSERT_TRUE(stopped);
   EXPECT_EQ(readResult(session.recognizer).texts, (std::vector<std::string>{"hola  amigo"}));
-  EXPECT_EQ(seen.active, (std::vector<bool>{true, false}));
+  EXPECT_EQ(activeSeen(), (std::vector<bool>{true, false, false, false, false}));
 
   ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
   feed(signal);

@@ -96,6 +96,25 @@ TEST(KivtalkPlain, AnAnswerThatIsNotExpectedDoesNotMoveTheConversationOn) {
   EXPECT_EQ(verdicts[0].find("understood"), std::string::npos) << verdicts[0];
 }
 
+// The first answer is heard and judged while its file still plays; "end" restarts the
+// recogniser and cuts the file off. The answer to the next conversation is what is heard next,
+// never the first one played again.
+TEST(KivtalkPlain, AnAnswerCutOffByTheEndOfAConversationIsNotHeardAgain) {
+  const std::string game = copySampleGame();
+  // In real time, as a learner speaks: the result comes while the file's silence still plays.
+  const ProgramRun run =
+      runProgram({KIVTALK_BINARY, "--plain", "--typed", "--no-sound", "--game", game, "--profile", "lucia",
+                  "--character", "pablo"},
+                 "say 1\nend\nsay 1\nwait 2\nquit\n", {{"KIV_AUDIO_SPEED", "1"}, {"KIV_AUDIO_IN", ""}});
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::size_t second = run.out.find("learner (typed, spoken by espeak-ng): Quiero fresas");
+  ASSERT_NE(second, std::string::npos) << run.out;
+  const std::vector<std::string> heard = linesWith(run.out.substr(second), "heard:");
+  ASSERT_FALSE(heard.empty()) << run.out;
+  for (const std::string& line : heard)
+    EXPECT_EQ(line.find("Un kilo de tomates"), std::string::npos) << run.out;
+}
+
 TEST(KivtalkPlain, ANewLearnerIsCreatedAndTheDialogsSpeakToHerByName) {
   const std::string game = copySampleGame();
   const ProgramRun run = runKivtalk(

@@ -154,4 +154,32 @@ TEST_F(Controller, HostReadsStayWholeWhileTheLoopStoresResults) {
   EXPECT_GT(reads, 0);
 }
 
+// What the learner said to the phrase before a restart (a character chosen, a conversation
+// ended, new labels) is never judged against the phrase after it; a launch that restarts
+// nothing keeps the waiting result.
+TEST_F(Controller, AResultHeardBeforeAStopIsGoneOnceTheLoopRestarts) {
+  bringUp();
+  testing::internal::CaptureStdout();
+  launchAndWait();
+  pushResult({{"hola", 8000}});
+  waitForResultEvents(1);
+  KivLaunchVoiceRecognitionThread();
+  EXPECT_EQ(controller_->getResultCount(), 1);
+
+  KivStopVoiceRecognitionThread();
+  KivLaunchVoiceRecognitionThread();
+  EXPECT_EQ(controller_->getResultCount(), 0);
+  KivVoiceResultSet set{};
+  ASSERT_TRUE(controller_->takeResults(&set));
+  EXPECT_EQ(set.count, 0);
+
+  pushResult({{"adios", 7000}});
+  waitForResultEvents(2);
+  ASSERT_EQ(controller_->getResultCount(), 1);
+  EXPECT_STREQ(controller_->getResult(0), "adios");
+  KivStopVoiceRecognitionThread();
+  waitForThreadEnd();
+  testing::internal::GetCapturedStdout();
+}
+
 }  // namespace

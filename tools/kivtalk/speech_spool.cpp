@@ -102,7 +102,21 @@ void SpeechSpool::setVoice(const std::string& voice, int wordsPerMinute) {
   wordsPerMinute_ = wordsPerMinute;
 }
 
+void SpeechSpool::dropEarlierAnswers() const {
+  std::error_code code;
+  for (std::filesystem::directory_iterator it(dir_, code), end; !code && it != end; it.increment(code)) {
+    const std::string file = it->path().filename().string();
+    if (file.rfind("answer-", 0) != 0) continue;
+    std::error_code ignored;
+    std::filesystem::remove(it->path(), ignored);
+  }
+}
+
 bool SpeechSpool::speak(const std::string& latin1Text) {
+  // An earlier answer still in the spool belongs to the phrase it was typed for: one cut off
+  // by a restart of the recogniser (a conversation ended, another character) would otherwise
+  // play whole once more and be judged against this phrase.
+  dropEarlierAnswers();
   char name[64];
   std::snprintf(name, sizeof name, "answer-%06d.wav", ++counter_);
   // Names beginning with "." are never picked up by the spool.

@@ -25,6 +25,8 @@ class SpeechSpool {
   void setVoice(const std::string& voice, int wordsPerMinute);
 
  private:
+  // Removes the answers spoken before, played or not.
+  void dropEarlierAnswers() const;
   std::string dir_;
   bool ownDirectory_ = false;
   int counter_ = 0;
