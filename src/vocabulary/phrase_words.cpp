@@ -1,6 +1,5 @@
 #include "vocabulary/phrase_words.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -110,12 +109,7 @@ const PartBytes& partBytes() {
 // touched only for what changes.
 void meetAgain(KnownWord& known, int characterIndex, KivPhraseType phraseType) {
   if (known.lastCharacter != characterIndex) {
-    if (characterIndex >= 0 && characterIndex < 32 && characterIndex > known.lastCharacter) {
-      known.waitingCharacters |= std::uint32_t{1} << characterIndex;
-    } else {
-      known.addWaitingCharacters();
-      known.word->setCharacterIndex(characterIndex);
-    }
+    known.word->setCharacterIndex(characterIndex);
     known.lastCharacter = characterIndex;
   }
   const WordType merged = mergedWordType(known.type, phraseType);
@@ -126,12 +120,6 @@ void meetAgain(KnownWord& known, int characterIndex, KivPhraseType phraseType) {
 }
 
 }  // namespace
-
-void KnownWord::addWaitingCharacters() {
-  for (int slot = 0; waitingCharacters != 0; ++slot, waitingCharacters >>= 1) {
-    if ((waitingCharacters & 1U) != 0) word->setCharacterIndex(slot);
-  }
-}
 
 const char* partWord(const char* part, bool dropShortWords, PartWord* out) {
   if (part == nullptr || part[0] == '\0' || (part[0] >= '0' && part[0] <= '9')) return nullptr;
@@ -186,7 +174,7 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
     }
     // New to this build; a list that held words before may hold this one.
     if (KivWord* listed = build.wordsBefore > 0 ? table.Lookup(text) : nullptr; listed != nullptr) {
-      meetAgain(build.words.add(key, hash, KnownWord{listed, KnownWord::kNoCharacter, 0, listed->getType()}),
+      meetAgain(build.words.add(key, hash, KnownWord{listed, KnownWord::kNoCharacter, listed->getType()}),
                 characterIndex, phraseType);
       continue;
     }
@@ -202,7 +190,7 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
       continue;
     }
     fillWord(word, text, character, characterIndex, phrase, p, build);
-    build.words.add(key, hash, KnownWord{word, characterIndex, 0, word->getType()});
+    build.words.add(key, hash, KnownWord{word, characterIndex, word->getType()});
     ++created;
   }
   return created;
