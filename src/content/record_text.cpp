@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "containers/item_pool.h"
+#include "containers/block_pool.h"
 
 namespace kiv::content {
 namespace {
