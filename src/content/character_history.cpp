@@ -3,9 +3,9 @@
 
 #include "content/phrase_type.h"
 #include "frame/copy_text.h"
+#include "frame/recognizer_start.h"
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
-#include "kivApi/voice.h"
 
 // The history keeps slots 0..historyCount-1 filled and every slot beyond them null, with the
 // cursor on a filled slot (0 for an empty history). Every operation below keeps it so.
@@ -39,7 +39,7 @@ void KivCharacter::setPhraseKey(const char* key) {
     if (KivPhrase* initiator = getCharacterPhrase(determineCharacterInitiator(false))) {
       initiator->setIsCompleted(true);
     }
-    KivLaunchVoiceRecognitionThread();
+    kiv::startRecognizer();
   }
   kiv::copyText(phraseKey, key);
 }
