@@ -7,6 +7,7 @@
 #include "frame/kiv_state.h"
 #include "grammar/normalize_phrase_text.h"
 #include "kivApi/records.h"
+#include "platform/ascii_text.h"
 #include "vocabulary/word_store.h"
 
 namespace kiv::vocabulary {
@@ -15,14 +16,8 @@ namespace {
 
 using WordType = KivWord::KivWordType;
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(const char* text, const char* lower) {
-  for (; *lower != '\0'; ++text, ++lower) {
-    if (lowerAscii(*text) != *lower) return false;
-  }
-  return *text == '\0';
-}
+using kiv::ascii::equalsIgnoringCase;
+using kiv::ascii::lower;
 
 // A part of speech or translation that a help entry lacks: none at all, or "NONE".
 bool isMissing(const char* text) {
@@ -93,7 +88,7 @@ struct PartBytes {
   unsigned char to[256] = {};
   PartBytes() {
     for (int byte = 1; byte < 256; ++byte) {
-      char text[2] = {byte == '_' ? ' ' : lowerAscii(static_cast<char>(byte)), '\0'};
+      char text[2] = {byte == '_' ? ' ' : lower(static_cast<char>(byte)), '\0'};
       kiv::normalizePhraseText(text);
       to[byte] = static_cast<unsigned char>(text[0]);
     }
@@ -149,7 +144,7 @@ const char* partWord(const char* part, bool dropShortWords, PartWord* out) {
 
 void shownPart(const char* part, char (&shown)[PartWord::kTextSize]) {
   kiv::copyText(shown, part);
-  for (char* c = shown; *c != '\0'; ++c) *c = *c == '_' ? ' ' : lowerAscii(*c);
+  for (char* c = shown; *c != '\0'; ++c) *c = *c == '_' ? ' ' : lower(*c);
 }
 
 int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phrase, WordListBuild& build) {
