@@ -21,8 +21,8 @@ constexpr double kSeconds = 10.0;
 // A tone file of ten seconds in the temporary directory, made once.
 std::string toneFile(int rate, int channels) {
   const char* tmp = std::getenv("TMPDIR");
-  const std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kiv-bench-tone-" +
-                           std::to_string(rate) + "-" + std::to_string(channels) + ".wav";
+  std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kiv-bench-tone-" +
+                     std::to_string(rate) + "-" + std::to_string(channels) + ".wav";
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
@@ -32,8 +32,9 @@ std::string toneFile(int rate, int channels) {
   const auto frames = static_cast<std::size_t>(kSeconds * rate);
   std::vector<float> data(frames * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < data.size(); ++i) {
-    data[i] = 0.5f * static_cast<float>(
-                         std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i / channels) / rate));
+    const std::size_t frame = i / static_cast<std::size_t>(channels);
+    data[i] =
+        0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(frame) / rate));
   }
   sf_writef_float(file, data.data(), static_cast<sf_count_t>(frames));
   sf_close(file);

@@ -2,18 +2,16 @@
 // holding the same keys: adding, finding (present and absent keys) and walking every entry,
 // at 1,000, 10,000 and 100,000 keys. The keys are what the library stores: phrase labels
 // ("maria-p12") and word texts. The baseline gets its keys as ready std::strings, the
-// table as C texts, as each is used; UnorderedMap_LookupHitFromText shows the map fed the
-// C texts that the library's callers hold.
+// table as C texts, as each is used; LookupHitFromText shows the map fed the C texts that
+// the library's callers hold.
 //
-// The Alternating_ runs time both in turn within each iteration and report the ratio
-// directly (table time / map time); it holds up best on a busy machine. Otherwise compare
-// medians of interleaved repetitions, pinned to one core, e.g.
-//   taskset -c 2 build/bench/bench_hash_table --benchmark_repetitions=10
-//     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// Every benchmark times the map's pass and the table's in turn (bench/paired.h): "ratio" is
+// the median of the table's time over the map's, "subject_ns" and "baseline_ns" the time per
+// key of the table and of the map. Pinned to one core, e.g.
+//   taskset -c 2 build/bench/bench_hash_table --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "kivApi/typed_tables.h"
+#include "paired.h"
 
 namespace {
 
@@ -96,210 +95,96 @@ void fill(Baseline& map, const KeySet& set) {
   for (std::size_t i = 0; i < set.keys.size(); ++i) map.emplace(set.keys[i], set.records[i]);
 }
 
-// ---- adding: a new container filled with every key, then destroyed ----
+// ---- each pass once, over either container ----
 
-void KivTable_Add(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    KivPhraseTable table;
-    fill(table, set);
-    benchmark::DoNotOptimize(table.Count());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void UnorderedMap_Add(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    Baseline map;
-    fill(map, set);
-    benchmark::DoNotOptimize(map.size());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-// ---- finding every present key, in shuffled order ----
-
-void KivTable_LookupHit(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
+void addAll(const KeySet& set) {
   KivPhraseTable table;
   fill(table, set);
-  for (auto _ : state) {
-    for (const std::string& key : set.lookupOrder) benchmark::DoNotOptimize(table.Lookup(key.c_str()));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  benchmark::DoNotOptimize(table.Count());
 }
 
-void UnorderedMap_LookupHit(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
+void addAllToMap(const KeySet& set) {
   Baseline map;
   fill(map, set);
-  for (auto _ : state) {
-    for (const std::string& key : set.lookupOrder) benchmark::DoNotOptimize(map.find(key)->second);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  benchmark::DoNotOptimize(map.size());
+}
+
+void findEach(const KivPhraseTable& table, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) benchmark::DoNotOptimize(table.Lookup(key.c_str()));
+}
+
+void findEachInMap(const Baseline& map, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) benchmark::DoNotOptimize(map.find(key) == map.end());
 }
 
 // The library's callers hold C texts: the map must make a std::string of each first.
-void UnorderedMap_LookupHitFromText(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  Baseline map;
-  fill(map, set);
-  for (auto _ : state) {
-    for (const std::string& key : set.lookupOrder) benchmark::DoNotOptimize(map.find(key.c_str())->second);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+void findEachTextInMap(const Baseline& map, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) benchmark::DoNotOptimize(map.find(key.c_str()) == map.end());
 }
 
-// ---- finding as many absent keys ----
+// The table in insertion order, the map in its own.
+void walk(const KivPhraseTable& table) {
+  for (KivPhrasePItem* item = table.First(); item != nullptr; item = table.Next(item)) {
+    benchmark::DoNotOptimize(item->record);
+  }
+}
 
-void KivTable_LookupMiss(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
+void walkMap(const Baseline& map) {
+  for (const auto& entry : map) benchmark::DoNotOptimize(entry.second);
+}
+
+// ---- the table's pass against the map's ----
+
+struct Filled {
+  explicit Filled(const KeySet& set) {
+    fill(table, set);
+    fill(map, set);
+  }
   KivPhraseTable table;
-  fill(table, set);
-  for (auto _ : state) {
-    for (const std::string& key : set.missOrder) benchmark::DoNotOptimize(table.Lookup(key.c_str()));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void UnorderedMap_LookupMiss(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
   Baseline map;
-  fill(map, set);
-  for (auto _ : state) {
-    for (const std::string& key : set.missOrder) benchmark::DoNotOptimize(map.find(key) == map.end());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+};
 
-// ---- walking every entry (the table in insertion order, the map in its own) ----
-
-void KivTable_Iterate(benchmark::State& state) {
+void Add(benchmark::State& state) {
   const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  KivPhraseTable table;
-  fill(table, set);
-  for (auto _ : state) {
-    for (KivPhrasePItem* item = table.First(); item != nullptr; item = table.Next(item)) {
-      benchmark::DoNotOptimize(item->record);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  kiv::bench::runPaired(
+      state, static_cast<double>(state.range(0)), [&] { addAll(set); }, [&] { addAllToMap(set); });
 }
 
-void UnorderedMap_Iterate(benchmark::State& state) {
+void LookupHit(benchmark::State& state) {
   const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  Baseline map;
-  fill(map, set);
-  for (auto _ : state) {
-    for (const auto& entry : map) benchmark::DoNotOptimize(entry.second);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  const Filled filled(set);
+  kiv::bench::runPaired(
+      state, static_cast<double>(state.range(0)), [&] { findEach(filled.table, set.lookupOrder); },
+      [&] { findEachInMap(filled.map, set.lookupOrder); });
 }
 
-// ---- the same passes alternated within one run, so that both see the same machine load;
-// the counter "ratio" is the table's time over the map's ----
-
-template <class TablePass, class MapPass>
-void alternate(benchmark::State& state, TablePass tablePass, MapPass mapPass) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration tableTime{};
-  Clock::duration mapTime{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    tablePass();
-    const Clock::time_point middle = Clock::now();
-    mapPass();
-    const Clock::time_point end = Clock::now();
-    tableTime += middle - start;
-    mapTime += end - middle;
-  }
-  const double keys = static_cast<double>(state.iterations()) * static_cast<double>(state.range(0));
-  state.counters["table_ns"] = std::chrono::duration<double, std::nano>(tableTime).count() / keys;
-  state.counters["map_ns"] = std::chrono::duration<double, std::nano>(mapTime).count() / keys;
-  state.counters["ratio"] =
-      std::chrono::duration<double>(tableTime).count() / std::chrono::duration<double>(mapTime).count();
-}
-
-void Alternating_Add(benchmark::State& state) {
+void LookupHitFromText(benchmark::State& state) {
   const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  alternate(
-      state,
-      [&set] {
-        KivPhraseTable table;
-        fill(table, set);
-        benchmark::DoNotOptimize(table.Count());
-      },
-      [&set] {
-        Baseline map;
-        fill(map, set);
-        benchmark::DoNotOptimize(map.size());
-      });
+  const Filled filled(set);
+  kiv::bench::runPaired(
+      state, static_cast<double>(state.range(0)), [&] { findEach(filled.table, set.lookupOrder); },
+      [&] { findEachTextInMap(filled.map, set.lookupOrder); });
 }
 
-void Alternating_LookupHit(benchmark::State& state) {
+void LookupMiss(benchmark::State& state) {
   const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  KivPhraseTable table;
-  fill(table, set);
-  Baseline map;
-  fill(map, set);
-  alternate(
-      state,
-      [&] {
-        for (const std::string& key : set.lookupOrder) benchmark::DoNotOptimize(table.Lookup(key.c_str()));
-      },
-      [&] {
-        for (const std::string& key : set.lookupOrder) benchmark::DoNotOptimize(map.find(key)->second);
-      });
+  const Filled filled(set);
+  kiv::bench::runPaired(
+      state, static_cast<double>(state.range(0)), [&] { findEach(filled.table, set.missOrder); },
+      [&] { findEachInMap(filled.map, set.missOrder); });
 }
 
-void Alternating_LookupMiss(benchmark::State& state) {
+void Iterate(benchmark::State& state) {
   const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  KivPhraseTable table;
-  fill(table, set);
-  Baseline map;
-  fill(map, set);
-  alternate(
-      state,
-      [&] {
-        for (const std::string& key : set.missOrder) benchmark::DoNotOptimize(table.Lookup(key.c_str()));
-      },
-      [&] {
-        for (const std::string& key : set.missOrder) benchmark::DoNotOptimize(map.find(key) == map.end());
-      });
+  const Filled filled(set);
+  kiv::bench::runPaired(
+      state, static_cast<double>(state.range(0)), [&] { walk(filled.table); }, [&] { walkMap(filled.map); });
 }
 
-void Alternating_Iterate(benchmark::State& state) {
-  const KeySet& set = keySet(static_cast<std::size_t>(state.range(0)));
-  KivPhraseTable table;
-  fill(table, set);
-  Baseline map;
-  fill(map, set);
-  alternate(
-      state,
-      [&] {
-        for (KivPhrasePItem* item = table.First(); item != nullptr; item = table.Next(item)) {
-          benchmark::DoNotOptimize(item->record);
-        }
-      },
-      [&] {
-        for (const auto& entry : map) benchmark::DoNotOptimize(entry.second);
-      });
-}
-
-#define KIV_SIDE_BY_SIDE(operation)                                    \
-  BENCHMARK(KivTable_##operation)->Arg(1000)->Arg(10000)->Arg(100000); \
-  BENCHMARK(UnorderedMap_##operation)->Arg(1000)->Arg(10000)->Arg(100000)
-
-KIV_SIDE_BY_SIDE(Add);
-KIV_SIDE_BY_SIDE(LookupHit);
-BENCHMARK(UnorderedMap_LookupHitFromText)->Arg(1000)->Arg(10000)->Arg(100000);
-KIV_SIDE_BY_SIDE(LookupMiss);
-KIV_SIDE_BY_SIDE(Iterate);
-
-BENCHMARK(Alternating_Add)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(Alternating_LookupHit)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(Alternating_LookupMiss)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(Alternating_Iterate)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(Add)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(LookupHit)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(LookupHitFromText)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(LookupMiss)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(Iterate)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace

@@ -1,15 +1,15 @@
 // Loading a large dialog (5,000 phrase records with their translations, phonetic spellings,
 // audio clips and help entries) against the baseline of reading the same file line by line
-// with fgets. Goal: parsing and filling the character at most 3x the raw line read.
+// with fgets.
 //
-// The *AgainstFgets benchmarks time the baseline and the load one after the other in every
-// iteration and report the median of the per-iteration ratios ("x_fgets"), so that a machine
-// busy with other work slows both alike; the plain benchmarks give each on its own.
+// The *AgainstFgets benchmarks time the baseline and the load in turn (bench/paired.h):
+// "ratio" is the load's time over the line read's; the plain benchmarks give each on its own.
+// The grammar lines the whole load prints go to a log callback that drops them, so the
+// figures hold no terminal output.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +22,13 @@
 #include "kivApi/frame.h"
 #include "kivApi/learner.h"
 #include "kivApi/loader.h"
+#include "kivApi/log.h"
 #include "loader/dialog_builder.h"
 #include "loader/dialog_content.h"
 #include "loader/dialog_file.h"
 #include "loader/dialog_reader.h"
 #include "loader/dialog_record.h"
+#include "paired.h"
 
 namespace {
 
@@ -35,8 +37,12 @@ constexpr const char* kDialog = "big_dialog.txt";
 
 // Runs the whole program in a scratch folder with the library's directory tree, a learner
 // profile and the generated dialog.
+// The log lines of a load, dropped.
+void dropLogLine(void* /*context*/, KivLogStream /*stream*/, const char* /*line*/) {}
+
 struct Workspace {
   Workspace() {
+    KivSetLogCallback(&dropLogLine, nullptr);
     std::string pattern = (std::filesystem::temp_directory_path() / "kiv_loader_bench.XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     directory = pattern;
@@ -124,49 +130,18 @@ void BM_ReadLinesWithFgets(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLinesWithFgets)->Unit(benchmark::kMillisecond);
 
-using Clock = std::chrono::steady_clock;
-
-// Times the baseline and then `load` in each iteration; `cleanUp` runs untimed after it,
-// followed by a second read of the baseline, so that the next one finds its buffer and the
-// file as warm as when it runs on its own. The faster of the two baseline reads counts, so
-// the ratio errs against the load. Reports the median ratio and each one's median time.
+// Times the line read and then `load` in each iteration; `cleanUp` runs untimed after it,
+// followed by another line read, so that the next pair finds its buffer and the file as warm
+// as when the read runs on its own.
 template <class Load, class CleanUp>
 void runAgainstFgets(benchmark::State& state, Load load, CleanUp cleanUp) {
   std::unique_ptr<char[]> buffer(new char[kiv::loader::kDialogRecordCapacity]);
-  std::vector<double> ratios;
-  std::vector<double> baselines;
-  std::vector<double> loads;
-  auto timedRead = [&buffer] {
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(readLinesWithFgets(buffer.get()));
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  };
-  double warmRead = timedRead();
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(readLinesWithFgets(buffer.get()));
-    const Clock::time_point read = Clock::now();
-    load();
-    const Clock::time_point loaded = Clock::now();
-    state.PauseTiming();
+  auto read = [&buffer] { benchmark::DoNotOptimize(readLinesWithFgets(buffer.get())); };
+  read();
+  kiv::bench::runPaired(state, 1.0, load, read, [&] {
     cleanUp();
-    const double baseline =
-        std::min(std::chrono::duration<double, std::milli>(read - start).count(), warmRead);
-    const double subject = std::chrono::duration<double, std::milli>(loaded - read).count();
-    baselines.push_back(baseline);
-    loads.push_back(subject);
-    ratios.push_back(subject / baseline);
-    warmRead = timedRead();
-    state.ResumeTiming();
-  }
-  auto median = [](std::vector<double>& values) {
-    if (values.empty()) return 0.0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-  };
-  state.counters["x_fgets"] = median(ratios);
-  state.counters["fgets_ms"] = median(baselines);
-  state.counters["load_ms"] = median(loads);
+    read();
+  });
 }
 
 // The loader's own share: reading the records and splitting them into their fields, without

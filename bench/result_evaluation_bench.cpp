@@ -5,11 +5,11 @@
 // hand-written check would. The result set is stored once; each run makes its 50 entries
 // visible again (the evaluation consumes them), which costs one store.
 //
-// The report's ratio line is written on standard error: run as bench_result_evaluation 2>&1.
+// BM_KivCheckVRResultAgainstPlainLoop times both in turn (bench/paired.h): "ratio" is the
+// check's time over the plain loop's.
 #include <benchmark/benchmark.h>
 #include <strings.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +25,7 @@
 #include "kivApi/conversation.h"
 #include "kivApi/phrase.h"
 #include "kivApi/voice.h"
+#include "paired.h"
 
 namespace {
 
@@ -101,53 +102,21 @@ Scene& scene() {
   return instance;
 }
 
-// Nanoseconds per call, the fastest run of each (the least disturbed by other load), reported
-// as a ratio when the program ends. Run with --benchmark_repetitions=10 on a busy host.
-struct Ratio {
-  double checkNs = 0;
-  double plainNs = 0;
-  ~Ratio() {
-    if (checkNs > 0 && plainNs > 0) {
-      std::fprintf(stderr, "KivCheckVRResult %.0f ns, plain strncasecmp loop %.0f ns: %.2fx\n", checkNs,
-                   plainNs, checkNs / plainNs);
-    }
-  }
-} g_ratio;
-
-using Clock = std::chrono::steady_clock;
-
-void keepFastest(double* kept, double ns) {
-  if (ns > 0 && (*kept == 0 || ns < *kept)) *kept = ns;
+// One judgement of the stored results; true when one matched (none should).
+bool checkOnce(Scene& s) {
+  s.showResultsAgain();
+  const bool moved = KivCheckVRResult();
+  benchmark::DoNotOptimize(moved);
+  return moved;
 }
-
-double nsPerIteration(Clock::time_point start, const benchmark::State& state) {
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-  return state.iterations() > 0 ? ns / static_cast<double>(state.iterations()) : 0;
-}
-
-void BM_KivCheckVRResult(benchmark::State& state) {
-  Scene& s = scene();
-  bool moved = false;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) {
-    s.showResultsAgain();
-    moved = KivCheckVRResult();
-    benchmark::DoNotOptimize(moved);
-  }
-  keepFastest(&g_ratio.checkNs, nsPerIteration(start, state));
-  if (moved) state.SkipWithError("a result matched");
-}
-BENCHMARK(BM_KivCheckVRResult);
 
 // The same comparisons, every result text against every answer, without the library.
-void BM_PlainStrncasecmpLoop(benchmark::State& state) {
-  Scene& s = scene();
-  std::vector<const char*> texts;
-  std::vector<const char*> answers;
-  for (const std::string& text : s.texts()) texts.push_back(text.c_str());
-  for (const std::string& answer : s.answers()) answers.push_back(answer.c_str());
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) {
+struct PlainLoop {
+  explicit PlainLoop(const Scene& s) {
+    for (const std::string& text : s.texts()) texts.push_back(text.c_str());
+    for (const std::string& answer : s.answers()) answers.push_back(answer.c_str());
+  }
+  void operator()() const {
     int matched = -1;
     for (int i = 0; i < kResults && matched < 0; ++i) {
       const std::size_t length = std::strlen(texts[i]);
@@ -160,8 +129,32 @@ void BM_PlainStrncasecmpLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(matched);
   }
-  keepFastest(&g_ratio.plainNs, nsPerIteration(start, state));
+  std::vector<const char*> texts;
+  std::vector<const char*> answers;
+};
+
+void BM_KivCheckVRResult(benchmark::State& state) {
+  Scene& s = scene();
+  bool moved = false;
+  for (auto _ : state) moved = checkOnce(s) || moved;
+  if (moved) state.SkipWithError("a result matched");
+}
+BENCHMARK(BM_KivCheckVRResult);
+
+void BM_PlainStrncasecmpLoop(benchmark::State& state) {
+  const PlainLoop plain(scene());
+  for (auto _ : state) plain();
 }
 BENCHMARK(BM_PlainStrncasecmpLoop);
+
+void BM_KivCheckVRResultAgainstPlainLoop(benchmark::State& state) {
+  Scene& s = scene();
+  const PlainLoop plain(s);
+  bool moved = false;
+  kiv::bench::runPaired(
+      state, 1.0, [&] { moved = checkOnce(s) || moved; }, plain);
+  if (moved) state.SkipWithError("a result matched");
+}
+BENCHMARK(BM_KivCheckVRResultAgainstPlainLoop);
 
 }  // namespace

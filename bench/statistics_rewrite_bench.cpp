@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "kivApi/learner.h"
 #include "kivApi/phrase.h"
 #include "learner/phrase_stats_file.h"
+#include "paired.h"
 
 namespace {
 
@@ -75,49 +75,35 @@ void BM_RewritePhraseStatistics(benchmark::State& state) {
 BENCHMARK(BM_RewritePhraseStatistics);
 
 // Baseline: the same bytes, already formatted, written over the file with one fwrite.
+bool writePlain(benchmark::State& state, const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    state.SkipWithError("cannot open the statistics file");
+    return false;
+  }
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return true;
+}
+
 void BM_PlainFwriteOfTheSameBytes(benchmark::State& state) {
   Scene& s = scene();
   const std::string bytes = kiv::learner::formatPhraseStatistics(s.character);
   for (auto _ : state) {
-    std::FILE* file = std::fopen(s.path.c_str(), "w");
-    if (file == nullptr) {
-      state.SkipWithError("cannot open the statistics file");
-      break;
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    if (!writePlain(state, s.path, bytes)) break;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_PlainFwriteOfTheSameBytes);
 
-// Both in turn, one of each per iteration, so that a busy machine or disk slows both alike;
-// reports the rewrite's time as a multiple of the plain write's ("ratio", wall clock).
+// Both in turn (bench/paired.h), so that a busy machine or disk slows both alike; "ratio" is
+// the rewrite's time over the plain write's.
 void BM_RewriteAgainstPlainWriteInTurn(benchmark::State& state) {
   Scene& s = scene();
   const std::string bytes = kiv::learner::formatPhraseStatistics(s.character);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration rewrite{};
-  Clock::duration plain{};
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    KivSavePhraseStatistics();
-    const auto middle = Clock::now();
-    std::FILE* file = std::fopen(s.path.c_str(), "w");
-    if (file == nullptr) {
-      state.SkipWithError("cannot open the statistics file");
-      break;
-    }
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    const auto end = Clock::now();
-    rewrite += middle - start;
-    plain += end - middle;
-  }
-  if (plain.count() > 0) {
-    state.counters["ratio"] = static_cast<double>(rewrite.count()) / static_cast<double>(plain.count());
-  }
+  kiv::bench::runPaired(
+      state, 1.0, [] { KivSavePhraseStatistics(); }, [&] { writePlain(state, s.path, bytes); });
 }
 BENCHMARK(BM_RewriteAgainstPlainWriteInTurn);
 

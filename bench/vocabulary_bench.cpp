@@ -7,15 +7,14 @@
 // entry and goal data; at its end it checks that each clip file opens for reading (one
 // system call a distinct file) and writes badData.log.
 //
-// The fastest run of each (the least disturbed by other load) and the ratios to both
-// baselines are written on standard error when the program ends: run as
-// bench_vocabulary --benchmark_repetitions=10 2>&1.
+// Each build is timed in turn with a baseline (bench/paired.h): "ratio" is the build's time
+// over the baseline's, "subject_ns" and "baseline_ns" the time of one build and of one
+// baseline pass.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -31,6 +30,7 @@
 #include "kivApi/phrase.h"
 #include "kivApi/records.h"
 #include "kivApi/vocabulary.h"
+#include "paired.h"
 
 namespace {
 
@@ -163,33 +163,6 @@ struct Scene {
   }
 };
 
-// Milliseconds per build, the fastest run of each.
-struct Fastest {
-  double splitBaseline = 0;
-  double walkBaseline = 0;
-  double build = 0;
-  double buildWithoutClips = 0;
-  ~Fastest() {
-    if (splitBaseline <= 0 || walkBaseline <= 0) return;
-    for (const auto& [name, ms] :
-         {std::pair{"KivCreateWordList", build}, std::pair{"without clips", buildWithoutClips}}) {
-      if (ms <= 0) continue;
-      std::fprintf(stderr,
-                   "%s %.2f ms: %.2fx the split baseline (%.2f ms), %.2fx the walk baseline (%.2f ms)\n",
-                   name, ms, ms / splitBaseline, splitBaseline, ms / walkBaseline, walkBaseline);
-    }
-  }
-} g_fastest;
-
-using Clock = std::chrono::steady_clock;
-
-void keepFastest(double* kept, Clock::time_point start, const benchmark::State& state) {
-  if (state.iterations() == 0) return;
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
-                    static_cast<double>(state.iterations());
-  if (ms > 0 && (*kept == 0 || ms < *kept)) *kept = ms;
-}
-
 // The scenes are built once; both draw the same phrases.
 Scene& scene(bool clips = true) {
   static Scene withClips(true);
@@ -197,28 +170,22 @@ Scene& scene(bool clips = true) {
   return clips ? withClips : withoutClips;
 }
 
-void BM_SplitLowerInsertBaseline(benchmark::State& state) {
-  const Scene& s = scene();
-  std::size_t words = 0;
-  const Clock::time_point begun = Clock::now();
-  for (auto _ : state) {
-    std::unordered_set<std::string> set;
-    for (const std::string& text : s.texts) {
-      std::size_t start = 0;
-      while (start <= text.size()) {
-        std::size_t end = text.find('|', start);
-        if (end == std::string::npos) end = text.size();
-        std::string part = text.substr(start, end - start);
-        for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        set.insert(std::move(part));
-        start = end + 1;
-      }
+// The baseline: every part of the dialog texts lower-cased into a set.
+std::size_t splitLowerInsert(const Scene& s) {
+  std::unordered_set<std::string> set;
+  for (const std::string& text : s.texts) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('|', start);
+      if (end == std::string::npos) end = text.size();
+      std::string part = text.substr(start, end - start);
+      for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      set.insert(std::move(part));
+      start = end + 1;
     }
-    words = set.size();
-    benchmark::DoNotOptimize(set);
   }
-  keepFastest(&g_fastest.splitBaseline, begun, state);
-  state.counters["words"] = static_cast<double>(words);
+  benchmark::DoNotOptimize(set);
+  return set.size();
 }
 
 // The same baseline over the very parts the build reads: the characters' phrase tables
@@ -232,50 +199,54 @@ void insertParts(const KivPhrase* phrase, std::unordered_set<std::string>& set) 
   }
 }
 
-void BM_WalkLowerInsertBaseline(benchmark::State& state) {
-  Scene& s = scene();
-  std::size_t words = 0;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) {
-    std::unordered_set<std::string> set;
-    for (const auto& character : s.characters) {
-      for (KivPhraseTable* table : {character->getCharacterInitiatorHash(), character->getCharacterHash()}) {
-        for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item)) {
-          insertParts(item->record, set);
-          for (int r = 0; r < item->record->getResponseCount(); ++r) {
-            insertParts(character->getPlayerPhrase(item->record->getResponse(r)), set);
-          }
+std::size_t walkLowerInsert(const Scene& s) {
+  std::unordered_set<std::string> set;
+  for (const auto& character : s.characters) {
+    for (KivPhraseTable* table : {character->getCharacterInitiatorHash(), character->getCharacterHash()}) {
+      for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item)) {
+        insertParts(item->record, set);
+        for (int r = 0; r < item->record->getResponseCount(); ++r) {
+          insertParts(character->getPlayerPhrase(item->record->getResponse(r)), set);
         }
       }
     }
-    words = set.size();
-    benchmark::DoNotOptimize(set);
   }
-  keepFastest(&g_fastest.walkBaseline, start, state);
-  state.counters["words"] = static_cast<double>(words);
+  benchmark::DoNotOptimize(set);
+  return set.size();
 }
 
-void createWordList(benchmark::State& state, bool clips) {
-  scene(clips).load();
+using BaselinePass = std::size_t (*)(const Scene&);
+
+// The build of `clips`' scene against `baseline` over the same scene.
+void createWordList(benchmark::State& state, bool clips, BaselinePass baseline) {
+  Scene& s = scene(clips);
+  s.load();
   int words = 0;
-  const Clock::time_point start = Clock::now();
-  for (auto _ : state) {
-    KivClearWordList();
-    words = KivCreateWordList();
-    benchmark::DoNotOptimize(words);
-  }
-  keepFastest(clips ? &g_fastest.build : &g_fastest.buildWithoutClips, start, state);
+  kiv::bench::runPaired(
+      state, 1.0,
+      [&] {
+        KivClearWordList();
+        words = KivCreateWordList();
+        benchmark::DoNotOptimize(words);
+      },
+      [&] { benchmark::DoNotOptimize(baseline(s)); },
+      // Untimed, the baseline once more: the build leaves the caches cold for it.
+      [&] { benchmark::DoNotOptimize(baseline(s)); });
   state.counters["words"] = words;
 }
 
 // Every new word's clip file is checked: 2312 files of the 4000 in one directory.
-void BM_CreateWordList(benchmark::State& state) { createWordList(state, true); }
+void BM_CreateWordListAgainstSplit(benchmark::State& state) {
+  createWordList(state, true, &splitLowerInsert);
+}
+void BM_CreateWordListAgainstWalk(benchmark::State& state) { createWordList(state, true, &walkLowerInsert); }
 // The same dialogs without audio labels: no file is looked at.
-void BM_CreateWordListWithoutClips(benchmark::State& state) { createWordList(state, false); }
+void BM_CreateWordListWithoutClipsAgainstWalk(benchmark::State& state) {
+  createWordList(state, false, &walkLowerInsert);
+}
 
-BENCHMARK(BM_SplitLowerInsertBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkLowerInsertBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateWordList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateWordListWithoutClips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateWordListAgainstSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateWordListAgainstWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateWordListWithoutClipsAgainstWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

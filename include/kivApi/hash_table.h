@@ -5,6 +5,7 @@
 #include <new>
 
 #include "kivApi/export.h"
+#include "kivApi/pooled_record.h"
 
 // The one container of the library: a chained hash table of items keyed by a short text or
 // by an unsigned number, which also keeps its items in insertion order. Tables own the items
@@ -17,7 +18,7 @@
 // hash is that item's key.
 
 // One entry of a table. Classes derived from it carry what the entry stands for.
-class KIVAPI_EXPORT KivHashTableItem {
+class KIVAPI_EXPORT KivHashTableItem : public KivPooledRecord {
  public:
   static constexpr int kKeySize = 64;  // the key text with its terminator
 
@@ -27,15 +28,6 @@ class KIVAPI_EXPORT KivHashTableItem {
   KivHashTableItem(const KivHashTableItem& other);
   KivHashTableItem& operator=(const KivHashTableItem& other);
   virtual ~KivHashTableItem();
-
-  // Tables make and destroy items by the ten thousand: items come from a pool of equal
-  // blocks of their size (very large items from the global heap). The plain form throws
-  // std::bad_alloc when memory runs out, the nothrow form gives null.
-  static void* operator new(std::size_t size);
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-  static void* operator new(std::size_t, void* where) noexcept { return where; }
-  static void operator delete(void* block, std::size_t size) noexcept;
-  static void operator delete(void*, void*) noexcept {}
 
   // Field order is for speed: walking a chain reads chainNext and hashKey, and a hit reads
   // the start of key; all three lie together so that one cache line of the item serves.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "kivApi/export.h"
+#include "kivApi/pooled_record.h"
 
 // The kind of a phrase, read from the second letter of its code or key: i an initiator,
 // e an error response, anything else an ordinary phrase.
@@ -15,7 +16,7 @@ enum class KivPhraseType : int { Normal = 0, Initiator = 1, ErrorResponse = 2 };
 // valid until the phrase changes or is destroyed. Every list has a fixed capacity: what a
 // text or list holds beyond it is dropped, and fixed buffers keep the first characters that
 // fit. Null texts never crash: setters of fixed buffers then keep the old value.
-class KIVAPI_EXPORT KivPhrase {
+class KIVAPI_EXPORT KivPhrase : public KivPooledRecord {
  public:
   enum class KivSpeaker : int { Character = 0, Player = 1, Synonym = 2 };
   using KivPhraseType = ::KivPhraseType;  // so that KivPhrase::KivPhraseType names it too
@@ -31,14 +32,6 @@ class KIVAPI_EXPORT KivPhrase {
   // Copies are deep: the copy shares no text with its source.
   KivPhrase(const KivPhrase& other);
   KivPhrase& operator=(const KivPhrase& other);
-  // Records are made by the thousand: their memory comes from the library's pool of equal
-  // blocks. new and delete work as for any class; the plain new throws std::bad_alloc when
-  // memory runs out, the nothrow form gives null.
-  static void* operator new(std::size_t size);
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-  static void* operator new(std::size_t, void* where) noexcept { return where; }
-  static void operator delete(void* block, std::size_t size) noexcept;
-  static void operator delete(void*, void*) noexcept {}
 
   // Text and parts. set splits at "|" (empty pieces dropped, each part trimmed of spaces)
   // and joins the parts with single spaces into the whole text. A null text is empty.

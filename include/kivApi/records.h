@@ -5,13 +5,14 @@
 #include <new>
 
 #include "kivApi/export.h"
+#include "kivApi/pooled_record.h"
 
 // The small records of a dialog and of the word list. Each record owns its texts; getters
 // return pointers into the record. Fixed buffers keep the first characters that fit and
 // lists stop at their capacity. Null texts never crash.
 
 // An audio clip of a character: a label and the name of its sound file.
-class KIVAPI_EXPORT KivAudio {
+class KIVAPI_EXPORT KivAudio : public KivPooledRecord {
  public:
   static constexpr int labelSize = 32;
   static constexpr int fileNameSize = 256;
@@ -21,14 +22,6 @@ class KIVAPI_EXPORT KivAudio {
   ~KivAudio() = default;
   KivAudio(const KivAudio& other);
   KivAudio& operator=(const KivAudio& other);
-  // Records are made by the thousand: their memory comes from the library's pool of equal
-  // blocks. new and delete work as for any class; the plain new throws std::bad_alloc when
-  // memory runs out, the nothrow form gives null.
-  static void* operator new(std::size_t size);
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-  static void* operator new(std::size_t, void* where) noexcept { return where; }
-  static void operator delete(void* block, std::size_t size) noexcept;
-  static void operator delete(void*, void*) noexcept {}
 
   // The label (31 characters at most), the sound file's name (255) and the clip's index.
   void setLabel(const char* text);
@@ -47,7 +40,7 @@ class KIVAPI_EXPORT KivAudio {
 
 // A help entry: a word of the foreign language with its part of speech, translation,
 // explanation and synonyms.
-class KIVAPI_EXPORT KivHelp {
+class KIVAPI_EXPORT KivHelp : public KivPooledRecord {
  public:
   static constexpr int labelSize = 32;
   static constexpr int textSize = 256;
@@ -60,14 +53,6 @@ class KIVAPI_EXPORT KivHelp {
   // Copies are deep: the copy shares no text with its source.
   KivHelp(const KivHelp& other);
   KivHelp& operator=(const KivHelp& other);
-  // Records are made by the thousand: their memory comes from the library's pool of equal
-  // blocks. new and delete work as for any class; the plain new throws std::bad_alloc when
-  // memory runs out, the nothrow form gives null.
-  static void* operator new(std::size_t size);
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-  static void* operator new(std::size_t, void* where) noexcept { return where; }
-  static void operator delete(void* block, std::size_t size) noexcept;
-  static void operator delete(void*, void*) noexcept {}
 
   // The label, the word, its part of speech, translation and audio label, each cut to its
   // buffer, and the explanation.

@@ -1,7 +1,5 @@
 #include "kivApi/hash_table.h"
 
-#include "containers/item_pool.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -105,7 +103,12 @@ Bucket* allocateBuckets(int bucketCount) {
 KivHashTableItem::KivHashTableItem() : chainNext(nullptr), hashKey(0), key(), next(nullptr), prev(nullptr) {}
 
 KivHashTableItem::KivHashTableItem(const KivHashTableItem& other)
-    : chainNext(other.chainNext), hashKey(other.hashKey), key(), next(other.next), prev(other.prev) {
+    : KivPooledRecord(other),
+      chainNext(other.chainNext),
+      hashKey(other.hashKey),
+      key(),
+      next(other.next),
+      prev(other.prev) {
   std::memcpy(key, other.key, sizeof key);
 }
 
@@ -121,20 +124,6 @@ KivHashTableItem& KivHashTableItem::operator=(const KivHashTableItem& other) {
 }
 
 KivHashTableItem::~KivHashTableItem() = default;
-
-void* KivHashTableItem::operator new(std::size_t size) {
-  void* block = kiv::containers::allocateBlock(size);
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
-}
-
-void* KivHashTableItem::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return kiv::containers::allocateBlock(size);
-}
-
-void KivHashTableItem::operator delete(void* block, std::size_t size) noexcept {
-  kiv::containers::releaseBlock(block, size);
-}
 
 // ---- construction ----
 

@@ -1,18 +1,9 @@
 // An audio clip of a character: its label and sound file name, both fixed buffers.
-#include "content/record_memory.h"
 #include "content/record_text.h"
 #include "kivApi/records.h"
 
 using kiv::content::copyBounded;
 using kiv::content::viewOf;
-
-void* KivAudio::operator new(std::size_t size) { return kiv::content::allocateRecord(size); }
-void* KivAudio::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
-  return kiv::content::allocateRecord(size, tag);
-}
-void KivAudio::operator delete(void* block, std::size_t size) noexcept {
-  kiv::content::releaseRecord(block, size);
-}
 
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers set as far as their texts reach
 KivAudio::KivAudio() {
@@ -21,7 +12,7 @@ KivAudio::KivAudio() {
 }
 
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): buffers set as far as their texts reach
-KivAudio::KivAudio(const KivAudio& other) : index(other.index) {
+KivAudio::KivAudio(const KivAudio& other) : KivPooledRecord(other), index(other.index) {
   copyBounded(label, sizeof label, other.label);
   copyBounded(fileName, sizeof fileName, other.fileName);
 }

@@ -3,9 +3,10 @@
 
 #include "content/phrase_type.h"
 #include "frame/copy_text.h"
+#include "frame/recognizer_start.h"
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
-#include "kivApi/voice.h"
+#include "platform/ascii_text.h"
 
 // The history keeps slots 0..historyCount-1 filled and every slot beyond them null, with the
 // cursor on a filled slot (0 for an empty history). Every operation below keeps it so.
@@ -19,15 +20,7 @@ char* duplicateText(const char* text) {
   return copy;
 }
 
-bool isEnd(const char* key) {
-  const char* end = KivCharacter::endKey;
-  for (; *key != '\0' && *end != '\0'; ++key, ++end) {
-    char c = *key;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != *end) return false;
-  }
-  return *key == '\0' && *end == '\0';
-}
+bool isEnd(const char* key) { return kiv::ascii::equalsIgnoringCase(key, KivCharacter::endKey); }
 
 }  // namespace
 
@@ -39,7 +32,7 @@ void KivCharacter::setPhraseKey(const char* key) {
     if (KivPhrase* initiator = getCharacterPhrase(determineCharacterInitiator(false))) {
       initiator->setIsCompleted(true);
     }
-    KivLaunchVoiceRecognitionThread();
+    kiv::startRecognizer();
   }
   kiv::copyText(phraseKey, key);
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "content/label_list.h"
-#include "content/record_memory.h"
 #include "content/record_scores.h"
 #include "content/record_text.h"
 #include "content/text_block.h"
@@ -25,14 +24,6 @@ KivHelp::KivHelp() {
 }
 
 KivHelp::~KivHelp() { releaseTexts(); }
-
-void* KivHelp::operator new(std::size_t size) { return kiv::content::allocateRecord(size); }
-void* KivHelp::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
-  return kiv::content::allocateRecord(size, tag);
-}
-void KivHelp::operator delete(void* block, std::size_t size) noexcept {
-  kiv::content::releaseRecord(block, size);
-}
 
 KivHelp::KivHelp(const KivHelp& other) : KivHelp() { copyFrom(other); }
 

@@ -21,7 +21,7 @@ const char* digitsEnd(const char* p) {
 
 // "end" in any letter case at p (the comparisons stop at the terminator).
 bool isEnd(const char* p) {
-  return lowerAscii(p[0]) == 'e' && lowerAscii(p[1]) == 'n' && lowerAscii(p[2]) == 'd';
+  return kiv::ascii::lower(p[0]) == 'e' && kiv::ascii::lower(p[1]) == 'n' && kiv::ascii::lower(p[2]) == 'd';
 }
 
 bool isNone(const char* p) { return p[0] == 'N' && p[1] == 'O' && p[2] == 'N' && p[3] == 'E'; }
@@ -152,7 +152,7 @@ int readLabelBlock(const char* text, char kind, bool acceptNone, char** labels, 
                                          : static_cast<std::size_t>(maxLength);
           char* to = scratch + used;
           if (lower) {
-            for (std::size_t k = 0; k < length; ++k) to[k] = lowerAscii(entry[k]);
+            for (std::size_t k = 0; k < length; ++k) to[k] = kiv::ascii::lower(entry[k]);
           } else {
             std::memcpy(to, entry.data(), length);
           }
@@ -210,10 +210,11 @@ int readResponseBlock(const char* codes, const char* prefix, char** responses, i
     if (found[i].lower) {
       // The prefix, hyphen and code, as far as they fit, all lowercased.
       std::size_t written = 0;
-      for (std::size_t k = 0; k < head.size() && written < length; ++k) at[written++] = lowerAscii(head[k]);
+      for (std::size_t k = 0; k < head.size() && written < length; ++k)
+        at[written++] = kiv::ascii::lower(head[k]);
       if (written < length) at[written++] = '-';
       for (std::size_t k = 0; k < found[i].length && written < length; ++k)
-        at[written++] = lowerAscii(found[i].start[k]);
+        at[written++] = kiv::ascii::lower(found[i].start[k]);
     } else {
       std::memcpy(at, found[i].start, length);
     }

@@ -3,7 +3,6 @@
 // phrase_labels.cpp.
 #include <cstring>
 
-#include "content/record_memory.h"
 #include "content/record_scores.h"
 #include "content/record_text.h"
 #include "content/text_block.h"
@@ -32,14 +31,6 @@ KivPhrase::KivPhrase() {
 }
 
 KivPhrase::~KivPhrase() { releaseTexts(); }
-
-void* KivPhrase::operator new(std::size_t size) { return kiv::content::allocateRecord(size); }
-void* KivPhrase::operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
-  return kiv::content::allocateRecord(size, tag);
-}
-void KivPhrase::operator delete(void* block, std::size_t size) noexcept {
-  kiv::content::releaseRecord(block, size);
-}
 
 KivPhrase::KivPhrase(const KivPhrase& other) : KivPhrase() { copyFrom(other); }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "containers/item_pool.h"
+#include "containers/block_pool.h"
 
 namespace kiv::content {
 namespace {
@@ -106,7 +106,7 @@ bool mayRunInto(const char* text, const char* buffer, std::size_t size) {
 template <bool Lower>
 void copyForward(char* buffer, std::size_t size, const char* text) {
   std::size_t i = 0;
-  for (; i + 1 < size && text[i] != '\0'; ++i) buffer[i] = Lower ? lowerAscii(text[i]) : text[i];
+  for (; i + 1 < size && text[i] != '\0'; ++i) buffer[i] = Lower ? kiv::ascii::lower(text[i]) : text[i];
   buffer[i] = '\0';
 }
 
@@ -145,7 +145,7 @@ void copyBoundedLowered(char* buffer, std::size_t size, const char* text) {
 
 void lowerInPlace(char* text) {
   if (!text) return;
-  for (; *text; ++text) *text = lowerAscii(*text);
+  for (; *text; ++text) *text = kiv::ascii::lower(*text);
 }
 
 // The trims walk in from both ends: a piece usually has nothing to trim, and a set search

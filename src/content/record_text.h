@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/ascii_text.h"
+
 // The texts of the content records: allocated texts owned by a record and fixed buffers
 // filled by bounded copies. Allocation failure gives null, never an exception.
 namespace kiv::content {
@@ -40,9 +42,7 @@ void copyBounded(char* buffer, std::size_t size, const char* text);
 // The same with the copy's letters lowered.
 void copyBoundedLowered(char* buffer, std::size_t size, const char* text);
 
-// Letter case folded by the ASCII rule, without locale. (Inline: the label readers call
-// them for every character.)
-inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Letter case folded by the ASCII rule (platform/ascii_text.h).
 void lowerInPlace(char* text);
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

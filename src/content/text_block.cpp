@@ -12,7 +12,7 @@ namespace {
 // the terminator.
 char* put(char* to, std::string_view text, bool lower) {
   if (lower) {
-    for (const char c : text) *to++ = lowerAscii(c);
+    for (const char c : text) *to++ = kiv::ascii::lower(c);
   } else if (!text.empty()) {
     std::memcpy(to, text.data(), text.size());
     to += text.size();

@@ -6,7 +6,6 @@
 #include "content/record_text.h"
 #include "kivApi/records.h"
 
-using kiv::content::lowerAscii;
 using kiv::content::releaseText;
 using kiv::content::replaceText;
 using kiv::content::trimSpacesAndLineFeeds;
@@ -19,7 +18,7 @@ bool containsIgnoringCase(std::string_view text, std::string_view needle) {
   if (needle.size() > text.size()) return false;
   for (std::size_t start = 0; start + needle.size() <= text.size(); ++start) {
     std::size_t i = 0;
-    while (i < needle.size() && lowerAscii(text[start + i]) == needle[i]) ++i;
+    while (i < needle.size() && kiv::ascii::lower(text[start + i]) == needle[i]) ++i;
     if (i == needle.size()) return true;
   }
   return false;

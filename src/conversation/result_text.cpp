@@ -4,14 +4,9 @@
 #include <cstring>
 
 #include "kivApi/phrase.h"
+#include "platform/ascii_text.h"
 
 namespace kiv::conversation {
-
-namespace {
-
-char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 std::size_t joinResultText(const char* text, char* out, std::size_t size) {
   if (size == 0) return 0;
@@ -69,12 +64,12 @@ void foldAsciiCase(char* text, std::size_t length) {
     word |= upper >> 2;
     std::memcpy(text + i, &word, sizeof word);
   }
-  for (; i < length; ++i) text[i] = foldAscii(text[i]);
+  for (; i < length; ++i) text[i] = kiv::ascii::lower(text[i]);
 }
 
 bool startsWithIgnoringCase(const char* text, const char* prefix) {
   for (; *prefix != '\0'; ++text, ++prefix) {
-    if (foldAscii(*text) != foldAscii(*prefix)) return false;  // also at the end of text
+    if (kiv::ascii::lower(*text) != kiv::ascii::lower(*prefix)) return false;  // also at the end of text
   }
   return true;
 }

@@ -10,18 +10,10 @@
 #include "kivApi/character.h"
 #include "kivApi/records.h"
 #include "loader/name_placeholder.h"
+#include "platform/ascii_text.h"
 
 namespace kiv::loader {
 namespace {
-
-bool equalsIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    const char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
-    const char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
 
 // The table addPhrase files the phrase in, by its speaker and type.
 KivPhraseTable* tableOf(KivCharacter& character, const KivPhrase& phrase) {
@@ -65,8 +57,7 @@ DialogBuilder::DialogBuilder(KivCharacter* character, const char* name, const Ki
   // record get their full labels too.
   kiv::copyText(labelPrefix_, name);
   for (std::size_t i = 0; i < sizeof labelPrefix_; ++i) {
-    const char c = labelPrefix_[i];
-    lowerPrefix_[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    lowerPrefix_[i] = kiv::ascii::lower(labelPrefix_[i]);
   }
   character_->setName(labelPrefix_);
   // Every label begins with the prefix and its hyphen, cut to a label's length.
@@ -143,7 +134,7 @@ void DialogBuilder::addPhraseRecord(DialogRecord& record, RecordOutcome* outcome
   } else {
     phrase->setResponseLabels(record.fields[field::kResponses], labelPrefix_);
     const char* action = record.fields[field::kAction];
-    phrase->setAction(equalsIgnoringCase(action, "NONE") ? "root" : action);
+    phrase->setAction(kiv::ascii::equalsIgnoringCase(action, "NONE") ? "root" : action);
     phrase->setAudio(record.fields[field::kAudio]);
     if (record.fields[field::kAudioLabels] != nullptr)
       phrase->setLabels(record.fields[field::kAudioLabels], 'a');

@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "containers/item_pool.h"
+#include "containers/block_pool.h"
 #include "grammar/grammar_file.h"
 #include "loader/dialog_builder.h"
 #include "loader/dialog_reader.h"

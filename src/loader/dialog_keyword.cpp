@@ -1,15 +1,16 @@
 #include "loader/dialog_keyword.h"
+#include "platform/ascii_text.h"
 
 namespace kiv::loader {
 namespace {
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using kiv::ascii::lower;
 
 // The lowercased letter at place i (0-based) of the first three, or 0 beyond the keyword's end.
 char letterAt(const char* keyword, int i) {
   for (int k = 0; k < i; ++k)
     if (keyword[k] == '\0') return '\0';
-  return lowerAscii(keyword[i]);
+  return lower(keyword[i]);
 }
 
 bool marksTarget(char c) { return c == 't' || c == 'p' || c == 'g'; }
@@ -44,7 +45,7 @@ bool deriveTargetKey(const char* keyword, char* target, std::size_t size, KivPhr
   if (target != nullptr && size > 0) {
     std::size_t out = 0;
     for (std::size_t i = 0; keyword != nullptr && keyword[i] != '\0'; ++i) {
-      const char c = lowerAscii(keyword[i]);
+      const char c = lower(keyword[i]);
       if ((i == 1 || i == 2) && marksTarget(c)) continue;
       if (out + 1 < size) target[out++] = c;
     }

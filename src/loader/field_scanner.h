@@ -53,7 +53,11 @@ inline const SeparatorTable& tableOf(Separators separators) { return kTables[sta
 
 // Where the field that starts at `at` ends: its first separator or terminator. No byte
 // after `end` (a terminator) is read. Sixteen bytes a step where the processor has the
-// instructions for it (every x86-64 does), then byte by byte.
+// instructions for it (every x86-64 does), then byte by byte. The wide search pays in the
+// scan itself: reading and scanning the large benchmark dialog takes 1.35x as long byte by
+// byte (bench_loader's BM_ReadAndScanRecords), though filling the character hides most of
+// it (1.04x). The byte loop is the tail of every field, so the tests check it on every
+// platform.
 inline unsigned char* fieldEnd(unsigned char* at, const unsigned char* end, const SeparatorTable& table) {
 #if defined(__SSE2__)
   const __m128i first = _mm_load_si128(reinterpret_cast<const __m128i*>(table.repeated[0]));

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <random>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -341,18 +343,22 @@ bool readWholeFile(const char* path, std::vector<unsigned char>* contents) {
 bool replaceFile(const char* path, const void* data, std::size_t size) {
   if (path == nullptr || (data == nullptr && size != 0)) return false;
   const std::string native = nativePath(path);
-  std::string temporary = directoryOf(native) + "/.kiv-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  // Keep the old file's permissions where there is one; otherwise the usual 0666 & ~umask.
-  struct stat old {};
-  if (::stat(native.c_str(), &old) == 0) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+  // The temporary is created with 0666 so the kernel applies the umask to it, as to any new
+  // file; reading the umask would mean setting it, a race with threads creating files.
+  std::string temporary;
+  int fd = -1;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/.kiv-%08x%08x", random(), random());
+    temporary = directoryOf(native) + name;
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
   }
+  if (fd < 0) return false;
+  // A replaced file keeps its permissions.
+  struct stat old {};
+  if (::stat(native.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
   const bool written = writeAll(fd, static_cast<const unsigned char*>(data), size);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(temporary.c_str(), native.c_str()) != 0) {

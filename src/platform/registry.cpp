@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/files.h"
 
 namespace kiv::platform {
@@ -14,15 +15,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
     text.remove_suffix(1);
   return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -43,7 +35,7 @@ bool readRegistryValue(const char* valueName, std::string* value) {
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    if (equalsIgnoringCase(trim(line.substr(0, equals)), valueName)) {
+    if (kiv::ascii::equalsIgnoringCase(trim(line.substr(0, equals)), valueName)) {
       value->assign(trim(line.substr(equals + 1)));
       return true;
     }

@@ -1,6 +1,5 @@
 #include "vocabulary/phrase_words.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -8,6 +7,7 @@
 #include "frame/kiv_state.h"
 #include "grammar/normalize_phrase_text.h"
 #include "kivApi/records.h"
+#include "platform/ascii_text.h"
 #include "vocabulary/word_store.h"
 
 namespace kiv::vocabulary {
@@ -16,14 +16,8 @@ namespace {
 
 using WordType = KivWord::KivWordType;
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(const char* text, const char* lower) {
-  for (; *lower != '\0'; ++text, ++lower) {
-    if (lowerAscii(*text) != *lower) return false;
-  }
-  return *text == '\0';
-}
+using kiv::ascii::equalsIgnoringCase;
+using kiv::ascii::lower;
 
 // A part of speech or translation that a help entry lacks: none at all, or "NONE".
 bool isMissing(const char* text) {
@@ -94,7 +88,7 @@ struct PartBytes {
   unsigned char to[256] = {};
   PartBytes() {
     for (int byte = 1; byte < 256; ++byte) {
-      char text[2] = {byte == '_' ? ' ' : lowerAscii(static_cast<char>(byte)), '\0'};
+      char text[2] = {byte == '_' ? ' ' : lower(static_cast<char>(byte)), '\0'};
       kiv::normalizePhraseText(text);
       to[byte] = static_cast<unsigned char>(text[0]);
     }
@@ -110,12 +104,7 @@ const PartBytes& partBytes() {
 // touched only for what changes.
 void meetAgain(KnownWord& known, int characterIndex, KivPhraseType phraseType) {
   if (known.lastCharacter != characterIndex) {
-    if (characterIndex >= 0 && characterIndex < 32 && characterIndex > known.lastCharacter) {
-      known.waitingCharacters |= std::uint32_t{1} << characterIndex;
-    } else {
-      known.addWaitingCharacters();
-      known.word->setCharacterIndex(characterIndex);
-    }
+    known.word->setCharacterIndex(characterIndex);
     known.lastCharacter = characterIndex;
   }
   const WordType merged = mergedWordType(known.type, phraseType);
@@ -126,12 +115,6 @@ void meetAgain(KnownWord& known, int characterIndex, KivPhraseType phraseType) {
 }
 
 }  // namespace
-
-void KnownWord::addWaitingCharacters() {
-  for (int slot = 0; waitingCharacters != 0; ++slot, waitingCharacters >>= 1) {
-    if ((waitingCharacters & 1U) != 0) word->setCharacterIndex(slot);
-  }
-}
 
 const char* partWord(const char* part, bool dropShortWords, PartWord* out) {
   if (part == nullptr || part[0] == '\0' || (part[0] >= '0' && part[0] <= '9')) return nullptr;
@@ -161,7 +144,7 @@ const char* partWord(const char* part, bool dropShortWords, PartWord* out) {
 
 void shownPart(const char* part, char (&shown)[PartWord::kTextSize]) {
   kiv::copyText(shown, part);
-  for (char* c = shown; *c != '\0'; ++c) *c = *c == '_' ? ' ' : lowerAscii(*c);
+  for (char* c = shown; *c != '\0'; ++c) *c = *c == '_' ? ' ' : lower(*c);
 }
 
 int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phrase, WordListBuild& build) {
@@ -186,7 +169,7 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
     }
     // New to this build; a list that held words before may hold this one.
     if (KivWord* listed = build.wordsBefore > 0 ? table.Lookup(text) : nullptr; listed != nullptr) {
-      meetAgain(build.words.add(key, hash, KnownWord{listed, KnownWord::kNoCharacter, 0, listed->getType()}),
+      meetAgain(build.words.add(key, hash, KnownWord{listed, KnownWord::kNoCharacter, listed->getType()}),
                 characterIndex, phraseType);
       continue;
     }
@@ -201,7 +184,7 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
       continue;
     }
     fillWord(word, text, character, characterIndex, phrase, p, build);
-    build.words.add(key, hash, KnownWord{word, characterIndex, 0, word->getType()});
+    build.words.add(key, hash, KnownWord{word, characterIndex, word->getType()});
     ++created;
   }
   return created;

@@ -3,7 +3,6 @@
 
 #include <climits>
 #include <cstddef>
-#include <cstdint>
 
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
@@ -15,18 +14,14 @@
 namespace kiv::vocabulary {
 
 // A word of the list as the build keeps it at hand: its record (null for a text the word
-// table refused), its kind, and the character slots it was met in, so that a word met again
-// does not touch its record. Slots met in ascending order wait as bits and enter the record
-// in that order when the build ends; a slot out of that order enters at once, after them.
+// table refused), its kind and the character slot it was met in last, so that a word met
+// again in the same slot or as the same kind does not touch its record. A new slot enters the
+// record at once, in the order the slots are met.
 struct KnownWord {
   KivWord* word = nullptr;
   static constexpr int kNoCharacter = INT_MIN;
-  int lastCharacter = kNoCharacter;     // the slot met last in this build
-  std::uint32_t waitingCharacters = 0;  // bit s: slot s, met after the record's own slots
+  int lastCharacter = kNoCharacter;  // the slot met last in this build
   KivWord::KivWordType type = KivWord::KivWordType::NormalWord;
-
-  // Adds the waiting slots to the record.
-  void addWaitingCharacters();
 };
 
 // What the phrases of one build share: the log, opened once for the whole build, the words
@@ -39,7 +34,6 @@ struct WordListBuild {
   WordListBuild& operator=(const WordListBuild&) = delete;
 
   void finish() {
-    words.forEach([](KnownWord& known) { known.addWaitingCharacters(); });
     if (log.keepsReports()) audioFiles.checkAll();
     log.write(audioFiles);
   }

@@ -3,26 +3,13 @@
 
 #include "frame/kiv_state.h"
 #include "kivApi/vocabulary.h"
+#include "platform/ascii_text.h"
 #include "vocabulary/word_list_state.h"
 #include "vocabulary/word_order.h"
 #include "vocabulary/word_reviews.h"
 
-namespace {
-
-unsigned char folded(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-}  // namespace
-
 bool kiv::vocabulary::wordTextBefore(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const unsigned char x = folded(*a);
-    const unsigned char y = folded(*b);
-    if (x != y) return x < y;  // the end of a text (0) sorts before any byte
-    if (x == 0) return false;
-  }
+  return kiv::ascii::beforeIgnoringCase(a, b);
 }
 
 void KivSetSortOrder(KivSortOrder order) {

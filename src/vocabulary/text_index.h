@@ -61,14 +61,6 @@ class TextIndex {
     return slot.value;
   }
 
-  // Calls f (value) for every text held, in no particular order.
-  template <typename F>
-  void forEach(F f) {
-    for (Slot& slot : slots_) {
-      if (slot.length != kEmpty) f(slot.value);
-    }
-  }
-
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
   static constexpr std::size_t kFirstSize = 1024;

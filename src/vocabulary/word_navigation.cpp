@@ -5,6 +5,7 @@
 
 #include "frame/kiv_state.h"
 #include "kivApi/vocabulary.h"
+#include "platform/ascii_text.h"
 #include "vocabulary/word_list_state.h"
 #include "vocabulary/word_reviews.h"
 
@@ -123,12 +124,7 @@ bool KivSetCurrentWord(const char* text) {
   }
   // A word has at most 63 characters: a longer text names none.
   char lower[64];
-  std::size_t length = 0;
-  for (; text[length] != '\0' && length < sizeof lower - 1; ++length) {
-    const char c = text[length];
-    lower[length] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  lower[length] = '\0';
+  const std::size_t length = kiv::ascii::copyLowered(lower, sizeof lower, text);
   const char* const* keys = kiv::state().wordKeys;
   if (text[length] == '\0' && keys != nullptr && kiv::state().wordTable.Lookup(lower) != nullptr) {
     for (int i = 0; i < list.wordKeyCount; ++i) {

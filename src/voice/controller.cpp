@@ -5,6 +5,7 @@
 
 #include "asr/adapter.h"
 #include "asr/result_set.h"
+#include "frame/recognizer_start.h"
 #include "voice/recognizer_control.h"
 
 namespace {
@@ -40,7 +41,10 @@ KivVoiceRecognition::KivVoiceRecognition()
       listeningMode(false),
       errorResponseEnabled(true),
       resultCopies{},
-      resultCopyPointers{} {}
+      resultCopyPointers{} {
+  // Records below this subsystem start the recognizer through the frame's hook.
+  kiv::setRecognizerStart(&KivLaunchVoiceRecognitionThread);
+}
 
 KivVoiceRecognition::~KivVoiceRecognition() {
   takeSessionDown();

@@ -444,7 +444,7 @@ TEST(HashTable, ItemCopiesTakeEveryField) {
   KivHashTable table;
   auto* original = new CountedItem;
   ASSERT_TRUE(table.Add("original", original, false));
-  KivHashTableItem copy(*original);
+  KivHashTableItem copy(*original);  // NOLINT(cppcoreguidelines-slicing): the base part is what is copied
   EXPECT_STREQ(copy.key, "original");
   EXPECT_EQ(copy.hashKey, original->hashKey);
   EXPECT_EQ(copy.next, original->next);
@@ -452,7 +452,7 @@ TEST(HashTable, ItemCopiesTakeEveryField) {
   EXPECT_EQ(copy.chainNext, original->chainNext);
 
   KivHashTableItem assigned;
-  assigned = *original;
+  assigned = *original;  // NOLINT(cppcoreguidelines-slicing): as above
   EXPECT_STREQ(assigned.key, "original");
   EXPECT_EQ(assigned.hashKey, original->hashKey);
 

@@ -128,6 +128,7 @@ TEST(State, InitializeForgetsCharactersAndGoalsAndNothingElse) {
   KivState& state = kiv::state();
   state.currentCharacter = fakeCharacter(0);
   // The goal array is the loader's; Initialize only forgets it.
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers
   auto** goals = static_cast<KivPhrase**>(std::malloc(2 * sizeof(KivPhrase*)));
   state.goals = goals;
   state.goalCount = 2;
@@ -149,6 +150,7 @@ TEST(State, UninitializeReleasesTheGoalsOnceAndKeepsTheCurrentCharacter) {
   loadFakeCharacters(25);
   KivState& state = kiv::state();
   state.currentCharacter = fakeCharacter(4);
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers
   state.goals = static_cast<KivPhrase**>(std::malloc(3 * sizeof(KivPhrase*)));
   state.goalCount = 3;
 

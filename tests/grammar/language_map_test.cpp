@@ -15,11 +15,14 @@ std::u16string text(const char16_t* text) { return text != nullptr ? std::u16str
 class LanguageMap : public testing::Test {
  protected:
   LanguageMap() { kiv::test::writeFile("data/vocon3200lngspe_compact.dat", "acoustic data"); }
+
+ public:
   ~LanguageMap() override {
     delete kiv::state().voiceRecognition;
     kiv::state().voiceRecognition = nullptr;
   }
 
+ protected:
   static KivVoiceRecognition* controller() { return kiv::state().voiceRecognition; }
 };
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "containers/item_pool.h"
+#include "containers/block_pool.h"
 #include "kivApi/character.h"
 #include "kivApi/phrase.h"
 #include "kivApi/records.h"
@@ -60,12 +60,6 @@ Records takeRecords(KivCharacter* character) {
   return records;
 }
 
-// Whether blocks come from the library's pool in this build (not under AddressSanitizer).
-bool poolIsOn() {
-  delete new KivAudio;
-  return poolCounts().slabs > 0;
-}
-
 KivCharacter* load(const std::string& text) {
   kiv::test::writeFile("ana.txt", text);
   auto* character = new KivCharacter();
@@ -81,9 +75,7 @@ TEST(DialogMemory, RecordsDestroyedOneByOneInAnyOrderAndOnAnyThreadGiveTheLoadsM
   ASSERT_EQ(records.phrases.size(), 400u);
   ASSERT_EQ(records.audio.size(), 400u);
   ASSERT_EQ(records.help.size(), 400u);
-  if (poolIsOn()) {
-    EXPECT_GT(poolCounts().arenaChunks, before + 1) << "the load fills several chunks";
-  }
+  EXPECT_GT(poolCounts().arenaChunks, before + 1) << "the load fills several chunks";
 
   // Texts changed after the load live elsewhere; the old ones are given back with the rest.
   for (std::size_t i = 0; i < records.phrases.size(); i += 3) {
@@ -107,9 +99,7 @@ TEST(DialogMemory, RecordsDestroyedOneByOneInAnyOrderAndOnAnyThreadGiveTheLoadsM
   }
   for (KivAudio* audio : records.audio) delete audio;
   other.join();
-  if (poolIsOn()) {
-    EXPECT_GT(poolCounts().arenaChunks, before) << "the tables' items are still held";
-  }
+  EXPECT_GT(poolCounts().arenaChunks, before) << "the tables' items are still held";
   delete character;
   EXPECT_EQ(poolCounts().arenaChunks, before) << "every chunk of the load is given back";
 }

@@ -48,11 +48,11 @@ const char* const kFaults =
     "u7 \x93Hola\x94:c2:none:a1\n";                       // 25 Windows-1252 quotes
 
 struct Expected {
-  int line;
-  int column;  // 0: any
-  bool error;
-  const char* words;      // part of the message
-  const char* hint = "";  // part of the hint
+  int line = 0;
+  int column = 0;  // 0: any
+  bool error = false;
+  const char* words = "";  // part of the message
+  const char* hint = "";   // part of the hint
 };
 
 bool contains(const std::vector<Diagnostic>& found, const Expected& e) {

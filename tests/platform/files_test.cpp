@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fault_injection.h"
@@ -126,6 +129,45 @@ TEST(ReplaceFile, WritesNewContentsAndKeepsPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_TRUE(replaceFile("fresh.stat", "", 0));
   EXPECT_TRUE(kiv::test::exists("fresh.stat"));
+}
+
+// The process umask as /proc shows it, read without setting it.
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 07777;
+}
+
+TEST(ReplaceFile, ANewFileTakesTheUmaskWhichStaysAsItWas) {
+  struct Case {
+    mode_t umask;
+    mode_t expected;
+  };
+  for (const Case c : {Case{022, 0644}, Case{027, 0640}, Case{077, 0600}}) {
+    ::umask(c.umask);
+    const std::string name = "new" + std::to_string(c.umask) + ".stat";
+    ASSERT_TRUE(replaceFile(name.c_str(), "x", 1));
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.expected) << "umask " << std::oct << c.umask;
+  }
+  ASSERT_NE(currentUmask(), 07777u) << "/proc/self/status shows no umask";
+  // Another thread creating files meanwhile must never see the umask cleared.
+  std::atomic<bool> done{false};
+  std::atomic<bool> cleared{false};
+  std::thread watcher([&] {
+    while (!done.load()) {
+      if (currentUmask() != 077) cleared = true;
+    }
+  });
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(replaceFile(("w" + std::to_string(i)).c_str(), "x", 1));
+  done = true;
+  watcher.join();
+  EXPECT_FALSE(cleared.load());
+  EXPECT_EQ(currentUmask(), 077u);
 }
 
 TEST(ReplaceFile, AFullDiskLeavesTheOldFileWholeAndNoTemporaryBehind) {

@@ -1,4 +1,6 @@
-#include "containers/item_pool.h"
+#include "containers/block_pool.h"
+
+#include <sanitizer/asan_interface.h>
 
 #include <atomic>
 #include <cstdint>
@@ -6,22 +8,7 @@
 #include <new>
 #include <vector>
 
-// Under AddressSanitizer every block comes from the global heap, so that a leaked or reused
-// block is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define KIV_ITEM_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define KIV_ITEM_POOL 0
-#endif
-#endif
-#ifndef KIV_ITEM_POOL
-#define KIV_ITEM_POOL 1
-#endif
-
 namespace {
-
-#if KIV_ITEM_POOL
 
 // How it works. Blocks live in slabs of 64 KiB, aligned to their size, so a block finds its
 // slab by masking its address; each slab serves one size class. Each slab belongs to one
@@ -32,6 +19,11 @@ namespace {
 // heap memory would. Slabs are kept for the life of the process. When a thread ends its slabs
 // go to a shared heap, guarded by one lock, which also serves threads that are past their end
 // (their remaining thread_local and static destructors).
+//
+// Under AddressSanitizer every block that is not handed out is poisoned, and a block handed
+// out is addressable only up to the size asked for, so that the pool's own bounds are
+// checked too (the poisoning macros do nothing in other builds). A block on a slab's remote
+// list keeps its link addressable until its owner takes it back.
 constexpr std::size_t kSlabSize = 64 * 1024;
 constexpr std::size_t kMinBlock = 16;
 
@@ -120,12 +112,13 @@ void collectRemote(Slab* slab) {
   FreeBlock* remote = slab->remoteFree.exchange(nullptr, std::memory_order_acquire);
   while (remote != nullptr) {
     FreeBlock* following = remote->next;
+    ASAN_POISON_MEMORY_REGION(remote, sizeof(FreeBlock));
     markFree(slab, remote);
     remote = following;
   }
 }
 
-void* popFrom(Slab* slab) {
+inline void* popFrom(Slab* slab) {
   for (std::uint32_t word = slab->firstWord; word < slab->words; ++word) {
     const std::uint64_t bits = slab->freeBits[word];
     if (bits == 0) continue;
@@ -164,6 +157,8 @@ Slab* newSlab(Heap* heap, int sizeClass) {
   }
   slab->next = heap->slabs[sizeClass];
   heap->slabs[sizeClass] = slab;
+  ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(memory) + kFirstBlockOffset,
+                            kSlabSize - kFirstBlockOffset);
   return slab;
 }
 
@@ -189,9 +184,13 @@ void releaseTo(Heap* heap, void* memory) {
   auto* block = static_cast<FreeBlock*>(memory);
   Slab* slab = slabOf(memory);
   if (slab->owner.load(std::memory_order_relaxed) == heap) {
+    ASAN_POISON_MEMORY_REGION(memory, slab->blockSize);
     markFree(slab, memory);
     return;
   }
+  ASAN_UNPOISON_MEMORY_REGION(memory, sizeof(FreeBlock));
+  ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(memory) + sizeof(FreeBlock),
+                            slab->blockSize - sizeof(FreeBlock));
   FreeBlock* head = slab->remoteFree.load(std::memory_order_relaxed);
   do {
     block->next = head;
@@ -240,6 +239,8 @@ KeptChunks& keptChunks() {
 
 void releaseChunk(ArenaChunk* chunk) {
   chunk->~ArenaChunk();
+  ASAN_POISON_MEMORY_REGION(reinterpret_cast<unsigned char*>(chunk) + kFirstArenaOffset,
+                            kSlabSize - kFirstArenaOffset);
   g_arenaChunkCount.fetch_sub(1, std::memory_order_relaxed);
   KeptChunks& kept = keptChunks();
   {
@@ -249,6 +250,7 @@ void releaseChunk(ArenaChunk* chunk) {
       return;
     }
   }
+  ASAN_UNPOISON_MEMORY_REGION(chunk, kSlabSize);
   ::operator delete (static_cast<void*>(chunk), std::align_val_t{kSlabSize});
 }
 
@@ -285,6 +287,8 @@ void* cutFromArena(std::size_t size) {
     chunk = new (memory) ArenaChunk;
     chunk->balance.store(kOpenBalance, std::memory_order_relaxed);
     chunk->used = kFirstArenaOffset;
+    ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(memory) + kFirstArenaOffset,
+                              kSlabSize - kFirstArenaOffset);
     t_arena.current = chunk;
   }
   void* block = reinterpret_cast<unsigned char*>(chunk) + chunk->used;
@@ -293,7 +297,8 @@ void* cutFromArena(std::size_t size) {
   return block;
 }
 
-void releaseToChunk(ArenaChunk* chunk) {
+void releaseToChunk(ArenaChunk* chunk, void* block, std::size_t size) {
+  ASAN_POISON_MEMORY_REGION(block, size);
   if (chunk->balance.fetch_sub(1, std::memory_order_acq_rel) == 1) releaseChunk(chunk);
 }
 
@@ -355,20 +360,11 @@ void* takeBlockFromAnySlab(int sizeClass) {
   return allocateFrom(&shared.heap, sizeClass);
 }
 
-// The usual case inline: the current slab of the class has a free block where the last one
-// was taken. (An ended thread's heap has no current slabs.)
+// The usual case inline: the current slab of the class has a free block. (An ended thread's
+// heap has no current slabs.)
 inline void* takeBlock(int sizeClass) {
-  Slab* slab = t_heap.current[sizeClass];
-  if (slab != nullptr) {
-    const std::uint32_t word = slab->firstWord;
-    if (word < slab->words) {
-      const std::uint64_t bits = slab->freeBits[word];
-      if (bits != 0) {
-        slab->freeBits[word] = bits & (bits - 1);
-        const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
-        return reinterpret_cast<unsigned char*>(slab) + kFirstBlockOffset + index * slab->blockSize;
-      }
-    }
+  if (Slab* slab = t_heap.current[sizeClass]; slab != nullptr) {
+    if (void* block = popFrom(slab)) return block;
   }
   return takeBlockFromAnySlab(sizeClass);
 }
@@ -384,66 +380,47 @@ void putBlock(void* block) {
   releaseTo(&shared.heap, block);
 }
 
-#endif
-
 }  // namespace
 
 namespace kiv::containers {
 
 PoolCounts poolCounts() noexcept {
-#if KIV_ITEM_POOL
   SharedHeap& shared = sharedHeap();
   const std::lock_guard<std::mutex> guard(shared.lock);
   return {g_slabCount.load(std::memory_order_relaxed), shared.slabCount,
           g_arenaChunkCount.load(std::memory_order_relaxed)};
-#else
-  return {0, 0, 0};
-#endif
 }
 
-void openBlockArena() noexcept {
-#if KIV_ITEM_POOL
-  ++t_arena.depth;
-#endif
-}
+void openBlockArena() noexcept { ++t_arena.depth; }
 
 void closeBlockArena() noexcept {
-#if KIV_ITEM_POOL
   if (t_arena.depth == 0 || --t_arena.depth > 0) return;
   closeChunk(t_arena.current);
   t_arena.current = nullptr;
-#endif
 }
 
 void* allocateBlock(std::size_t size) noexcept {
-#if KIV_ITEM_POOL
-  if (size <= kMaxPooledBlock) {
-    if (t_arena.depth > 0) {
-      if (void* block = cutFromArena(size)) return block;
-    }
-    return takeBlock(classOf(size));
-  }
-#endif
-  return ::operator new(size, std::nothrow);
+  if (size > kMaxPooledBlock) return ::operator new(size, std::nothrow);
+  void* block = nullptr;
+  if (t_arena.depth > 0) block = cutFromArena(size);
+  if (block == nullptr) block = takeBlock(classOf(size));
+  ASAN_UNPOISON_MEMORY_REGION(block, block != nullptr ? size : 0);
+  return block;
 }
 
 void releaseBlock(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
-#if KIV_ITEM_POOL
-  if (size <= kMaxPooledBlock) {
-    // Slabs and arena chunks are aligned to their size and begin with their kind.
-    auto* region = reinterpret_cast<RegionKind*>(reinterpret_cast<unsigned char*>(slabOf(block)));
-    if (*region == RegionKind::ArenaChunk) {
-      releaseToChunk(reinterpret_cast<ArenaChunk*>(region));
-    } else {
-      putBlock(block);
-    }
+  if (size > kMaxPooledBlock) {
+    ::operator delete(block);
     return;
   }
-#else
-  static_cast<void>(size);
-#endif
-  ::operator delete(block);
+  // Slabs and arena chunks are aligned to their size and begin with their kind.
+  auto* region = reinterpret_cast<RegionKind*>(reinterpret_cast<unsigned char*>(slabOf(block)));
+  if (*region == RegionKind::ArenaChunk) {
+    releaseToChunk(reinterpret_cast<ArenaChunk*>(region), block, size);
+  } else {
+    putBlock(block);
+  }
 }
 
 }  // namespace kiv::containers

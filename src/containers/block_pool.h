@@ -1,5 +1,5 @@
-#ifndef KIV_CONTAINERS_ITEM_POOL_H
-#define KIV_CONTAINERS_ITEM_POOL_H
+#ifndef KIV_CONTAINERS_BLOCK_POOL_H
+#define KIV_CONTAINERS_BLOCK_POOL_H
 
 #include <cstddef>
 
@@ -31,7 +31,7 @@ class BlockArena {
 };
 
 // What the pool holds, for tests: slabs made so far, those handed over by ended threads, and
-// arena chunks not yet given back. All 0 when the pool is off (AddressSanitizer builds).
+// arena chunks not yet given back.
 struct PoolCounts {
   std::size_t slabs;
   std::size_t sharedSlabs;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "character_fixture.h"
+#include "frame/recognizer_start.h"
 
 namespace {
 
@@ -138,6 +139,26 @@ TEST_F(PhraseKey, EndWithTheCurrentInitiatorOutsideTheTableCompletesNothing) {
   character.setPhraseKey("end");
   EXPECT_STREQ(character.getPhraseKey(), "end");
   for (KivPhrase* initiator : initiators) EXPECT_FALSE(initiator->getIsCompleted());
+}
+
+int g_recognizerStarts = 0;
+void countRecognizerStart() { ++g_recognizerStarts; }
+
+TEST_F(PhraseKey, OnlyAnEndThatIsTakenStartsTheRecognizerThroughTheHook) {
+  character.setPhraseKey("end");  // nothing installed: nothing to start
+  kiv::setRecognizerStart(&countRecognizerStart);
+  struct Step {
+    const char* key;
+    bool lock;  // the key is locked before it is set
+    int starts;
+  };
+  for (const Step step : {Step{"ana-c1", false, 0}, Step{"END", false, 1}, Step{"ending", false, 1},
+                          Step{"end", true, 1}, Step{"end", false, 2}}) {
+    if (step.lock != character.getPhraseKeyLock()) character.togglePhraseKeyLock();
+    character.setPhraseKey(step.key);
+    EXPECT_EQ(g_recognizerStarts, step.starts) << step.key << (step.lock ? " (locked)" : "");
+  }
+  kiv::setRecognizerStart(nullptr);
 }
 
 TEST_F(PhraseKey, ALockedKeyKeepsItsValue) {

@@ -8,17 +8,18 @@
 #include <thread>
 #include <vector>
 
-#include "containers/item_pool.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+
+#include <optional>
+#endif
+
+#include "containers/block_pool.h"
 #include "kivApi/typed_tables.h"
 
 namespace {
 
 using kiv::containers::poolCounts;
-
-bool poolIsOn() {
-  delete new KivWordPItem(nullptr);
-  return poolCounts().slabs > 0;
-}
 
 std::vector<KivWordPItem*> makeItems(std::size_t count) {
   std::vector<KivWordPItem*> items;
@@ -31,8 +32,7 @@ void destroy(std::vector<KivWordPItem*>& items) {
   items.clear();
 }
 
-TEST(ItemPool, ReusedBlocksAreHandedOutInAddressOrderWithinTheirSlab) {
-  if (!poolIsOn()) GTEST_SKIP() << "items come from the heap in this build";
+TEST(BlockPool, ReusedBlocksAreHandedOutInAddressOrderWithinTheirSlab) {
   std::vector<KivWordPItem*> first = makeItems(1500);
   const std::size_t slabs = poolCounts().slabs;
   // Freed in a scrambled order, as a table frees by bucket.
@@ -48,7 +48,7 @@ TEST(ItemPool, ReusedBlocksAreHandedOutInAddressOrderWithinTheirSlab) {
   destroy(second);
 }
 
-TEST(ItemPool, ItemsOfOtherSizesUseTheHeap) {
+TEST(BlockPool, ItemsOfOtherSizesUseTheHeap) {
   struct Larger : KivHashTableItem {
     char payload[300] = {};
   };
@@ -64,8 +64,7 @@ TEST(ItemPool, ItemsOfOtherSizesUseTheHeap) {
   table.Reset();
 }
 
-TEST(ItemPool, BlocksFreedOnAnotherThreadReturnToTheirOwner) {
-  if (!poolIsOn()) GTEST_SKIP() << "items come from the heap in this build";
+TEST(BlockPool, BlocksFreedOnAnotherThreadReturnToTheirOwner) {
   std::vector<KivWordPItem*> items = makeItems(3000);
   const std::size_t slabs = poolCounts().slabs;
   for (int round = 0; round < 20; ++round) {
@@ -77,23 +76,21 @@ TEST(ItemPool, BlocksFreedOnAnotherThreadReturnToTheirOwner) {
   destroy(items);
 }
 
-TEST(ItemPool, AnEndedThreadHandsItsSlabsOverAndItsItemsStayValid) {
+TEST(BlockPool, AnEndedThreadHandsItsSlabsOverAndItsItemsStayValid) {
   std::vector<KivWordPItem*> items;
   KivWord* record = reinterpret_cast<KivWord*>(std::uintptr_t{0x1234});
   std::thread making([&items, record] {
     for (int i = 0; i < 2000; ++i) items.push_back(new KivWordPItem(record));
   });
   making.join();
-  if (poolIsOn()) {
-    EXPECT_GE(poolCounts().sharedSlabs, 1u);
-  }
+  EXPECT_GE(poolCounts().sharedSlabs, 1u);
   for (const KivWordPItem* item : items) ASSERT_EQ(item->record, record);
   destroy(items);
   std::vector<KivWordPItem*> again = makeItems(2000);
   destroy(again);
 }
 
-TEST(ItemPool, MakingOnOneThreadAndFreeingOnAnotherStaysBounded) {
+TEST(BlockPool, MakingOnOneThreadAndFreeingOnAnotherStaysBounded) {
   std::mutex lock;
   std::vector<KivWordPItem*> handedOver;
   std::atomic<bool> done{false};
@@ -122,12 +119,10 @@ TEST(ItemPool, MakingOnOneThreadAndFreeingOnAnotherStaysBounded) {
   done.store(true);
   consumer.join();
   // 500,000 items pass through, never more than about 11,000 at once (20 slabs' worth).
-  if (poolIsOn()) {
-    EXPECT_LT(poolCounts().slabs, 200u) << "freed blocks are made again, not left behind";
-  }
+  EXPECT_LT(poolCounts().slabs, 200u) << "freed blocks are made again, not left behind";
 }
 
-TEST(ItemPool, TablesOnSeveralThreadsAtOnce) {
+TEST(BlockPool, TablesOnSeveralThreadsAtOnce) {
   std::vector<std::thread> threads;
   std::atomic<int> failures{0};
   for (int t = 0; t < 4; ++t) {
@@ -153,5 +148,34 @@ TEST(ItemPool, TablesOnSeveralThreadsAtOnce) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failures.load(), 0);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the pool checks its own bounds: a free block is poisoned, and a block
+// handed out is addressable only up to the size asked for.
+TEST(BlockPool, UnderAddressSanitizerOnlyTheBytesAskedForAreAddressable) {
+  using kiv::containers::allocateBlock;
+  using kiv::containers::releaseBlock;
+  struct Case {
+    std::size_t size;
+    bool arena;
+  };
+  for (const Case c : {Case{20, false}, Case{100, false}, Case{20, true}, Case{333, true}}) {
+    std::optional<kiv::containers::BlockArena> arena;
+    if (c.arena) arena.emplace();
+    auto* block = static_cast<unsigned char*>(allocateBlock(c.size));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(__asan_region_is_poisoned(block, c.size), nullptr) << c.size;
+    EXPECT_TRUE(__asan_address_is_poisoned(block + c.size)) << c.size << " bytes asked for";
+    releaseBlock(block, c.size);
+    EXPECT_TRUE(__asan_address_is_poisoned(block)) << c.size << " bytes, released";
+    EXPECT_TRUE(__asan_address_is_poisoned(block + c.size - 1)) << c.size << " bytes, released";
+  }
+  // Freed on another thread: poisoned but for the link to the owner's remote list.
+  auto* block = static_cast<unsigned char*>(allocateBlock(48));
+  std::thread([block] { releaseBlock(block, 48); }).join();
+  EXPECT_TRUE(__asan_address_is_poisoned(block + 16));
+  EXPECT_TRUE(__asan_address_is_poisoned(block + 47));
+}
+#endif
 
 }  // namespace

@@ -1,0 +1,45 @@
+#ifndef KIV_PLATFORM_ASCII_TEXT_H
+#define KIV_PLATFORM_ASCII_TEXT_H
+
+#include <cstddef>
+#include <string_view>
+
+// Letter case by the ASCII rule, without locale: the library's texts are 8-bit (ISO 8859-1),
+// and only A to Z change case, as the dialogs' labels and the word list's keys expect.
+// (Inline: label readers and table keys call them for every character.)
+namespace kiv::ascii {
+
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the texts are the same but for the case of their letters.
+constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Whether a sorts before b, bytes compared unsigned but for the case of their letters; the end
+// of a text sorts before any byte.
+constexpr bool beforeIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const auto x = static_cast<unsigned char>(lower(*a));
+    const auto y = static_cast<unsigned char>(lower(*b));
+    if (x != y) return x < y;
+    if (x == 0) return false;
+  }
+}
+
+// Copies text lowered into a buffer of size bytes (size > 0), cut to size - 1 characters and
+// terminated; returns the characters copied.
+inline std::size_t copyLowered(char* buffer, std::size_t size, const char* text) {
+  std::size_t length = 0;
+  for (; text[length] != '\0' && length + 1 < size; ++length) buffer[length] = lower(text[length]);
+  buffer[length] = '\0';
+  return length;
+}
+
+}  // namespace kiv::ascii
+
+#endif
