@@ -8,19 +8,13 @@
 #include "asr/energy_meter.h"
 #include "asr/result_set.h"
 #include "asr/text16.h"
+#include "platform/ascii_text.h"
 
 namespace {
 
 constexpr const char* kNoRecognition = "--- NO RECOGNITION ---";
 // Below this confidence an entry of a doubtful result counts as not recognised.
 constexpr std::uint32_t kDoubtfulFloor = 2000;
-
-char* copyText(const char* text) {
-  const std::size_t n = std::strlen(text);
-  auto* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 // Reads entry j's confidence and text; the text is narrowed to at most 255 bytes.
 LhsStatus readEntry(const _ASRUserData* r, std::uint32_t j, std::int32_t type, std::vector<LhsChar>* wide,
@@ -62,7 +56,7 @@ LhsStatus EventResult(_ASRUserData* r) {
     std::int32_t confidence = 0;
     status = readEntry(r, j, type, &wide, text, &confidence);
     if (status != 0) break;
-    char* copy = copyText(text);
+    char* copy = kiv::ascii::mallocCopy(text);
     if (copy == nullptr) {
       status = LHS_E_NO_MEMORY;
       break;
@@ -74,7 +68,7 @@ LhsStatus EventResult(_ASRUserData* r) {
     asrLog("EventResult", line, kAsrInfo);
   }
   if (n == 0) {
-    results.texts[0] = copyText(kNoRecognition);
+    results.texts[0] = kiv::ascii::mallocCopy(kNoRecognition);
     results.confidences[0] = 0;
     results.count = results.texts[0] != nullptr ? 1 : 0;
     asrLog("EventResult", "NO RECOGNITION", kAsrInfo);

@@ -1,4 +1,5 @@
 #include "kivApi/hash_table.h"
+#include "platform/ascii_text.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,7 @@ constexpr int kGrowthBucketCounts[] = {7,    17,    37,    79,    163,   331,   
 
 // Letter case folds by the ASCII rule alone, whatever the locale.
 inline unsigned char lowerAscii(unsigned char byte) {
-  return static_cast<unsigned char>(static_cast<unsigned char>(byte - 'A') < 26u ? byte + ('a' - 'A') : byte);
+  return static_cast<unsigned char>(kiv::ascii::lower(static_cast<char>(byte)));
 }
 
 struct HashedText {
@@ -373,14 +374,12 @@ char** KivHashTable::Keys() const {
   if (keys == nullptr) return nullptr;
   int filled = 0;
   for (const KivHashTableItem* item = head.next; item != &head; item = item->next) {
-    const std::size_t size = std::strlen(item->key) + 1;
-    keys[filled] = static_cast<char*>(std::malloc(size));
+    keys[filled] = kiv::ascii::mallocCopy(item->key);
     if (keys[filled] == nullptr) {
       while (filled > 0) std::free(keys[--filled]);
       std::free(keys);
       return nullptr;
     }
-    std::memcpy(keys[filled], item->key, size);
     ++filled;
   }
   keys[filled] = nullptr;

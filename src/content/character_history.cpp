@@ -13,13 +13,6 @@
 
 namespace {
 
-char* duplicateText(const char* text) {
-  const std::size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(std::malloc(size));
-  if (copy != nullptr) std::memcpy(copy, text, size);
-  return copy;
-}
-
 bool isEnd(const char* key) { return kiv::ascii::equalsIgnoringCase(key, KivCharacter::endKey); }
 
 }  // namespace
@@ -66,7 +59,7 @@ void KivCharacter::pushPhraseKeyHistory(const char* key, bool truncate) {
     return;
   }
   if (historyCount > 0 && historyCursor != historyCount - 1) clearPhraseKeyHistory(historyCursor + 1);
-  char* copy = duplicateText(key);
+  char* copy = kiv::ascii::mallocCopy(key);
   if (copy == nullptr) return;
   if (historyCount == historySize) dropOldestHistoryEntry();
   phraseKeyHistory[historyCount] = copy;
@@ -135,7 +128,7 @@ void KivCharacter::releaseHistory() {
 void KivCharacter::copyHistoryFrom(const KivCharacter& other) {
   releaseHistory();
   for (int i = 0; i < other.historyCount; ++i) {
-    phraseKeyHistory[i] = duplicateText(other.phraseKeyHistory[i]);
+    phraseKeyHistory[i] = kiv::ascii::mallocCopy(other.phraseKeyHistory[i]);
     if (phraseKeyHistory[i] == nullptr) break;  // out of memory: the entries copied so far
     historyCount = i + 1;
   }

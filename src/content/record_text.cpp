@@ -48,7 +48,7 @@ void setTextEntries(char* text, int entries) {
   if (text != nullptr) headerOf(text)->entries = static_cast<std::uint32_t>(entries);
 }
 
-char* copyText(std::string_view text) {
+char* copyRecordText(std::string_view text) {
   auto* copy = allocateText(text.size() + 1);
   if (!copy) return nullptr;
   if (!text.empty()) std::memcpy(copy, text.data(), text.size());
@@ -67,13 +67,13 @@ char* joinText(std::string_view first, char separator, std::string_view second) 
 }
 
 void replaceText(char*& field, const char* text) {
-  char* copy = text ? copyText(text) : nullptr;
+  char* copy = text ? copyRecordText(text) : nullptr;
   freeText(field);
   field = copy;
 }
 
 void replaceText(char*& field, std::string_view text) {
-  char* copy = copyText(text);
+  char* copy = copyRecordText(text);
   freeText(field);
   field = copy;
 }

@@ -25,7 +25,7 @@ inline std::string_view viewOf(const char* text) {
 }
 
 // A new allocated copy of the characters, or null when memory runs out.
-char* copyText(std::string_view text);
+char* copyRecordText(std::string_view text);
 // A new allocated text "first", separator, "second"; null when memory runs out.
 char* joinText(std::string_view first, char separator, std::string_view second);
 

@@ -2,19 +2,12 @@
 #include <cstring>
 
 #include "kivApi/learner.h"
+#include "platform/ascii_text.h"
 
 namespace {
 
-char* duplicate(const char* text) {
-  if (text == nullptr) return nullptr;
-  const std::size_t size = std::strlen(text) + 1;
-  char* copy = static_cast<char*>(std::malloc(size));
-  if (copy != nullptr) std::memcpy(copy, text, size);
-  return copy;
-}
-
 void replace(char*& field, const char* text) {
-  char* copy = duplicate(text);
+  char* copy = text != nullptr ? kiv::ascii::mallocCopy(text) : nullptr;
   std::free(field);
   field = copy;
 }

@@ -5,6 +5,7 @@
 #include "frame/trim_text.h"
 #include "kivApi/learner.h"
 #include "learner/text_lines.h"
+#include "platform/ascii_text.h"
 
 namespace kiv::learner {
 namespace {
@@ -21,15 +22,7 @@ ProfileKey keyOf(const char* line) {
   return ProfileKey::None;
 }
 
-bool isMale(const char* value) {
-  static const char kMale[] = "male";
-  for (std::size_t i = 0; i < sizeof kMale; ++i) {
-    char c = value[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kMale[i]) return false;
-  }
-  return true;
-}
+bool isMale(const char* value) { return kiv::ascii::equalsIgnoringCase(value, "male"); }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 #define KIV_PLATFORM_ASCII_TEXT_H
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 // Letter case by the ASCII rule, without locale: the library's texts are 8-bit (ISO 8859-1),
@@ -38,6 +40,15 @@ inline std::size_t copyLowered(char* buffer, std::size_t size, const char* text)
   for (; text[length] != '\0' && length + 1 < size; ++length) buffer[length] = lower(text[length]);
   buffer[length] = '\0';
   return length;
+}
+
+// A copy of a terminated text whose memory comes from malloc, for what the host or the result
+// set releases with free; null when memory runs out.
+inline char* mallocCopy(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(std::malloc(size));
+  if (copy != nullptr) std::memcpy(copy, text, size);
+  return copy;
 }
 
 }  // namespace kiv::ascii
