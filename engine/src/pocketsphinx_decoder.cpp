@@ -3,6 +3,7 @@
 #include <err.h>
 #include <fsg_model.h>
 #include <pocketsphinx.h>
+#include <ps_search.h>
 
 #include <algorithm>
 #include <charconv>
@@ -227,8 +228,11 @@ struct PocketSphinxDecoder::State {
     std::vector<bool> rules;
     bool narrow = false;
     std::uint64_t lastUse = 0;
+    // In a word list's search, the grammar state each rule ends in (-1: none); empty otherwise.
+    std::vector<int> ruleFinals;
   };
   std::vector<Search> searches;
+  std::size_t current = 0;  // the selected search
   std::uint64_t useClock = 0;
   int searchNames = 0;
   DecodeEvidence evidence;
@@ -241,7 +245,7 @@ struct PocketSphinxDecoder::State {
     searches.clear();
   }
   bool selectSearch(const std::vector<bool>& rules, bool narrow);
-  bool buildSearch(const std::string& name, const std::vector<bool>& rules, bool narrow);
+  bool buildSearch(Search* search);
   std::vector<PathSegment> segments(ps_seg_t* iterator) const;
   int ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const;
   bool isWordList(const std::vector<bool>& rules) const;
@@ -260,7 +264,7 @@ struct PocketSphinxDecoder::State {
   };
   std::optional<Path> searchOnce(const std::vector<std::int16_t>& samples);
   Hypothesis entryFor(const Path& path, int rule, const Utterance& u) const;
-  std::optional<Path> weighRival(int bestRule, int bestScore, const std::vector<std::int16_t>& samples);
+  std::optional<Path> weighRival(int bestRule, int bestScore);
   void addListRunnerUp(const Path& rival, const Utterance& u, std::vector<Hypothesis>* result) const;
   void addSentenceRunnersUp(const Utterance& u, std::size_t maxEntries, std::vector<Hypothesis>* result);
 };
@@ -357,23 +361,27 @@ const DecodeEvidence& PocketSphinxDecoder::lastEvidence() const { return state_-
 
 bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules, bool narrow) {
   ++useClock;
-  for (Search& search : searches) {
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    Search& search = searches[i];
     if (search.rules == rules && search.narrow == narrow) {
       search.lastUse = useClock;
+      current = i;
       return ps_set_search(grammar.get(), search.name.c_str()) == 0;
     }
   }
   std::string name;
   if (searches.size() < kSearchCache) {
     name = "rules" + std::to_string(searchNames++);
-    searches.push_back({name, rules, narrow, useClock});
+    searches.push_back({name, rules, narrow, useClock, {}});
+    current = searches.size() - 1;
   } else {
     auto oldest = std::min_element(searches.begin(), searches.end(),
                                    [](const Search& a, const Search& b) { return a.lastUse < b.lastUse; });
     name = oldest->name;
-    *oldest = {name, rules, narrow, useClock};
+    *oldest = {name, rules, narrow, useClock, {}};
+    current = static_cast<std::size_t>(oldest - searches.begin());
   }
-  if (!buildSearch(name, rules, narrow)) {
+  if (!buildSearch(&searches[current])) {
     std::erase_if(searches, [&](const Search& search) { return search.name == name; });
     ps_unset_search(grammar.get(), name.c_str());
     return false;
@@ -381,12 +389,19 @@ bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules, bo
   return true;
 }
 
-bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std::vector<bool>& rules,
-                                             bool narrow) {
+bool PocketSphinxDecoder::State::buildSearch(Search* search) {
+  const std::string& name = search->name;
+  const std::vector<bool>& rules = search->rules;
+  const bool narrow = search->narrow;
   // One grammar over the active rules: a common start state with an arc into each rule's
   // start, and an arc from each rule's final state to the common final state. A rule whose
   // start has no arc into it (and whose final state none out of it) shares the common state
-  // itself, so a list of one-word rules becomes one state pair with an arc per word.
+  // itself, so a list of one-word rules becomes one start state with an arc per word. In a
+  // word list every rule keeps a final state of its own (with an empty arc on to the common
+  // one): the search then keeps the best path into each rule apart, and the margin over the
+  // best other rule is read from the same search (weighRival).
+  const bool wordList = isWordList(rules);
+  if (wordList) search->ruleFinals.assign(context.rules.size(), -1);
   int states = 2;
   std::vector<int> offsets(context.rules.size(), -1);
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
@@ -407,7 +422,7 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
     const bool finalIsLeft = std::any_of(rule.arcs.begin(), rule.arcs.end(),
                                          [&](const WordArc& arc) { return arc.from == rule.final; });
     const bool shareStart = !startIsEntered && rule.start != rule.final;
-    const bool shareFinal = !finalIsLeft && rule.start != rule.final;
+    const bool shareFinal = !finalIsLeft && rule.start != rule.final && !wordList;
     auto global = [&](int state) {
       if (shareStart && state == rule.start) return 0;
       if (shareFinal && state == rule.final) return 1;
@@ -415,6 +430,7 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
     };
     if (!shareStart) fsg_model_null_trans_add(fsg, 0, global(rule.start), 0);
     if (!shareFinal) fsg_model_null_trans_add(fsg, global(rule.final), 1, 0);
+    if (wordList) search->ruleFinals[r] = global(rule.final);
     for (const WordArc& arc : rule.arcs) {
       if (arc.from < 0 || arc.from >= rule.stateCount || arc.to < 0 || arc.to >= rule.stateCount) continue;
       const int from = global(arc.from);
@@ -424,9 +440,14 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
         continue;
       }
       if (static_cast<std::size_t>(arc.word) >= context.words.size()) continue;
-      const std::string word = dictionaryName(generation, static_cast<std::size_t>(arc.word), 0);
-      const int wid = fsg_model_word_add(fsg, word.c_str());
-      if (added.emplace(from, to, wid).second) fsg_model_trans_add(fsg, from, to, 0, wid);
+      // Every pronunciation gets its own arc here: PocketSphinx's own way of adding them
+      // (-fsgusealtpron) walks every arc of the grammar for each one, which at thousands of
+      // words costs seconds.
+      const auto word = static_cast<std::size_t>(arc.word);
+      for (std::size_t v = 0; v < phoneCounts[word].size(); ++v) {
+        const int wid = fsg_model_word_add(fsg, dictionaryName(generation, word, v).c_str());
+        if (added.emplace(from, to, wid).second) fsg_model_trans_add(fsg, from, to, 0, wid);
+      }
     }
   }
   glist_free(fsg_model_null_trans_closure(fsg, nullptr));
@@ -435,7 +456,8 @@ bool PocketSphinxDecoder::State::buildSearch(const std::string& name, const std:
   cmd_ln_set_float_r(config, "-beam", narrow ? kNarrowBeam : kWideBeam);
   cmd_ln_set_float_r(config, "-wbeam", narrow ? kNarrowWordBeam : kWideWordBeam);
   cmd_ln_set_float_r(config, "-pbeam", narrow ? kNarrowBeam : kWideBeam);
-  cmd_ln_set_boolean_r(config, "-fsgusefiller", !isWordList(rules));
+  cmd_ln_set_boolean_r(config, "-fsgusefiller", !wordList);
+  cmd_ln_set_boolean_r(config, "-fsgusealtpron", FALSE);
   const bool ok =
       ps_set_fsg(grammar.get(), name.c_str(), fsg) == 0 && ps_set_search(grammar.get(), name.c_str()) == 0;
   fsg_model_free(fsg);  // the search keeps its own reference
@@ -556,21 +578,40 @@ Hypothesis PocketSphinxDecoder::State::entryFor(const Path& path, int rule, cons
   return h;
 }
 
-// The margin of the best path over the best path of every other active rule, searched with the
-// same beams over the same speech so that the two scores compare. In a word list a short word
-// sounds much like several others; a result that only just beat one of them is doubtful
-// however well it fits the speech. No other rule to compare with: the widest margin. Returns
-// the other rule's path.
-std::optional<PocketSphinxDecoder::State::Path> PocketSphinxDecoder::State::weighRival(
-    int bestRule, int bestScore, const std::vector<std::int16_t>& samples) {
-  const int frames = ps_get_n_frames(grammar.get());
+// The margin of the best path over the best path of every other active rule, from the same
+// search: each rule of a word list ends in a state of its own, and the search's best path into
+// that state at the last frame is the rule's best path (PocketSphinx looks up its grammar's final
+// state when asked for a hypothesis, so pointing it at a rule's state asks for that rule's
+// path). In a word list a short word sounds much like several others; a result that only just
+// beat one of them is doubtful however well it fits the speech. No other rule, or none whose
+// path survived the beams: the widest margin. Returns the other rule's path.
+std::optional<PocketSphinxDecoder::State::Path> PocketSphinxDecoder::State::weighRival(int bestRule,
+                                                                                       int bestScore) {
+  ps_decoder_t* g = grammar.get();
+  const int frames = ps_get_n_frames(g);
   evidence.rivalMarginPerFrame = kWidestRivalMargin;
-  std::vector<bool> others = active;
-  others[static_cast<std::size_t>(bestRule)] = false;
-  if (frames <= 0 || std::none_of(others.begin(), others.end(), [](bool on) { return on; }))
-    return std::nullopt;
-  if (!selectSearch(others, false)) return std::nullopt;
-  std::optional<Path> rival = searchOnce(samples);
+  const Search& search = searches[current];
+  fsg_model_t* fsg = ps_get_fsg(g, search.name.c_str());
+  if (frames <= 0 || fsg == nullptr || search.ruleFinals.empty()) return std::nullopt;
+  const int finalState = fsg->final_state;
+  int rivalState = -1;
+  int rivalScore = std::numeric_limits<int>::min();
+  for (std::size_t r = 0; r < search.ruleFinals.size(); ++r) {
+    const int state = search.ruleFinals[r];
+    if (state < 0 || static_cast<int>(r) == bestRule || !search.rules[r]) continue;
+    fsg->final_state = state;
+    int32 score = 0;
+    if (ps_get_hyp(g, &score) != nullptr && score > rivalScore) {
+      rivalScore = score;
+      rivalState = state;
+    }
+  }
+  std::optional<Path> rival;
+  if (rivalState >= 0) {
+    fsg->final_state = rivalState;
+    rival = Path{rivalScore, segments(ps_seg_iter(g))};
+  }
+  fsg->final_state = finalState;
   if (!rival) return std::nullopt;
   evidence.rivalMarginPerFrame = std::min(
       kWidestRivalMargin, (static_cast<double>(bestScore) - static_cast<double>(rival->score)) / frames);
@@ -578,8 +619,8 @@ std::optional<PocketSphinxDecoder::State::Path> PocketSphinxDecoder::State::weig
 }
 
 // Stage three, the runners-up. Behind a doubtful best entry of a word list, the rule it beat
-// follows when its evidence allows (kRunnerUpMargin, kRunnerUpOwnFloor), found by the search
-// that weighed the margin (so at no further cost), with its path's confidence against the
+// follows when its evidence allows (kRunnerUpMargin, kRunnerUpOwnFloor), the path that weighed
+// the margin (so at no further cost), with its path's confidence against the
 // margin it lost by, never above the best entry's. A drill looks for the word it asked for
 // among the entries.
 void PocketSphinxDecoder::State::addListRunnerUp(const Path& rival, const Utterance& u,
@@ -670,7 +711,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   Hypothesis top = s.entryFor(*best, rule, u);
   std::optional<State::Path> rival;
   if (wordList) {
-    rival = s.weighRival(rule, best->score, u.samples);
+    rival = s.weighRival(rule, best->score);
     top.confidence = wordListConfidence(top.confidence, s.evidence.rivalMarginPerFrame);
     top.doubtful = top.confidence < kTrustedConfidence;
   }

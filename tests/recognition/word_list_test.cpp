@@ -3,6 +3,7 @@
 // (tests/sample_word_list), decoded by PocketSphinx on speech that espeak-ng synthesises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,36 @@ TEST_F(SampleWordList, ADoubtfulResultIsFollowedByTheRuleItBeatWhenItsEvidenceAl
       EXPECT_GE(entries[1].confidence, kRunnerUpOwnFloor);
       EXPECT_LE(margin, kRunnerUpMargin);
       ++followed;
+    }
+  }
+  EXPECT_GT(followed, 0);
+}
+
+// The margin and the runner-up come from the one search over the active rules: the rule beaten
+// is another active rule, never one switched off, the best path never loses to it, and asking
+// the search about the other rules leaves the next decode of the same speech with the same
+// entries.
+TEST_F(SampleWordList, TheRuleABestEntryBeatIsAnotherActiveRuleOfTheSameSearch) {
+  const std::vector<std::string> words = {"s\xed", "una", "un", "qu\xe9", "debo", "al"};
+  std::vector<bool> active(list_.ruleTexts.size());
+  for (std::size_t r = 0; r < active.size(); ++r) {
+    const bool asked = std::find(words.begin(), words.end(), list_.ruleTexts[r]) != words.end();
+    active[r] = asked || r % 2 == 0;
+  }
+  decoder_->setActiveRules(active);
+  int followed = 0;
+  for (const char* voice : {"es", "es-419"}) {
+    for (const std::string& word : words) {
+      const std::vector<std::int16_t> samples = test::spokenSamples(word, voice);
+      ASSERT_FALSE(samples.empty()) << "espeak-ng did not speak";
+      const std::vector<Hypothesis> entries = decoder_->decode(samples.data(), samples.size(), 5);
+      ASSERT_FALSE(entries.empty()) << test::latin1ToUtf8(word) << " / " << voice;
+      EXPECT_GE(decoder_->lastEvidence().rivalMarginPerFrame, 0.0) << test::latin1ToUtf8(word);
+      for (const Hypothesis& h : entries) EXPECT_TRUE(active[static_cast<std::size_t>(h.rule)]);
+      if (entries.size() > 1) ++followed;
+      const std::vector<Hypothesis> again = decoder_->decode(samples.data(), samples.size(), 5);
+      ASSERT_EQ(again.size(), entries.size()) << test::latin1ToUtf8(word) << " / " << voice;
+      for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(again[i].rule, entries[i].rule);
     }
   }
   EXPECT_GT(followed, 0);
