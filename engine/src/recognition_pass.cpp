@@ -86,7 +86,7 @@ ResultData scriptedResult() {
   ResultData result;
   result.type = scripted.type;
   for (const auto& entry : scripted.entries)
-    result.entries.push_back(ResultEntry{widenLatin1(entry.text), entry.confidence, {}});
+    result.entries.push_back(ResultEntry{widenLatin1(entry.text), entry.confidence, entry.wordScores});
   return result;
 }
 
