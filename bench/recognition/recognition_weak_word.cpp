@@ -11,10 +11,10 @@
 // A word is marked when it is weaker than every other word of the answer by at least a gap
 // (score units per frame); for each gap the table gives how often a mark falls on the changed
 // word, and how often an answer said as the grammar has it gets a mark at all (a false alarm).
+// With one job every take is decoded in the set's order by one decoder.
 // A plain program, not a timing:
 //   build/bench/recognition/bench_recognition_weak_word [--dev|--espeak] [--jobs N]
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,11 +143,13 @@ ContextGraph variantContext(const Take& t, int variant) {
   return context;
 }
 
+// Job j decodes takes j, j + jobs, ... in order: a decoder's results depend a little on what
+// it decoded before, so that a run gives the same figures as the last with the same jobs.
 void decodeAll(std::vector<Take>* takes, int jobs) {
-  std::atomic<std::size_t> next{0};
+  const std::size_t stride = static_cast<std::size_t>(std::max(1, jobs));
   std::vector<std::thread> workers;
-  for (int j = 0; j < std::max(1, jobs); ++j) {
-    workers.emplace_back([&] {
+  for (std::size_t j = 0; j < stride; ++j) {
+    workers.emplace_back([&, j] {
       kiv::engine::PocketSphinxSettings settings;
       settings.modelDirectory = kiv::bench::acousticModelDirectory();
       settings.phoneModel = kiv::bench::phoneLanguageModel();
@@ -157,7 +159,7 @@ void decodeAll(std::vector<Take>* takes, int jobs) {
         std::fprintf(stderr, "decoder: %s\n", error.c_str());
         std::exit(1);
       }
-      for (std::size_t i = next++; i < takes->size(); i = next++) {
+      for (std::size_t i = j; i < takes->size(); i += stride) {
         Take& t = (*takes)[i];
         for (int variant = 0; variant < 3; ++variant) {
           if (!decoder->load(variantContext(t, variant), &error)) {
