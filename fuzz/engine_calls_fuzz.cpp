@@ -138,6 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         uint32_t length = in.byte() % 16;
         LhsChar buffer[16];
         lhs_asrResGetString(h, in.byte() % 3, &confidence, (in.byte() & 1) != 0 ? buffer : nullptr, &length);
+        int32_t scores[4];
+        uint32_t count = in.byte() % 6;
+        lhs_asrResGetWordScores(h, in.byte() % 3, (in.byte() & 1) != 0 ? scores : nullptr, &count);
         break;
       }
       case 21: {

@@ -1,4 +1,6 @@
 // Results: the n-best list of one result event, best first.
+#include <algorithm>
+
 #include "api_support.h"
 
 using namespace kiv::engine;
@@ -83,6 +85,34 @@ LhsStatus lhs_asrResGetString(LhsHandle result, uint32_t index, uint32_t* confid
     for (std::size_t i = 0; i < entry.text.size(); ++i) buffer[i] = static_cast<LhsChar>(entry.text[i]);
     buffer[entry.text.size()] = 0;
     *length = needed;
+    return LHS_OK;
+  });
+}
+
+LhsStatus lhs_asrResGetWordScores(LhsHandle result, uint32_t index, int32_t* scores, uint32_t* count) {
+  return guarded(Call::lhs_asrResGetWordScores, [&](EngineLock&) -> LhsStatus {
+    if (count == nullptr) return nullArgument("count");
+    LhsStatus status = LHS_OK;
+    auto* object = lookUp<ResultObject>(result, "result", &status);
+    if (object == nullptr) return status;
+    if (index >= object->data.entries.size()) {
+      return fail(LHS_E_INDEX, "entry " + std::to_string(index) + " of a result with " +
+                                   std::to_string(object->data.entries.size()) + " entries");
+    }
+    const std::vector<std::int32_t>& words = object->data.entries[index].wordScores;
+    const auto needed = static_cast<uint32_t>(words.size());
+    if (scores == nullptr) {
+      *count = needed;
+      return LHS_OK;
+    }
+    if (*count < needed) {
+      const uint32_t given = *count;
+      *count = needed;
+      return fail(LHS_E_BUFFER, "the entry has " + std::to_string(needed) + " words, the array holds " +
+                                    std::to_string(given));
+    }
+    std::copy(words.begin(), words.end(), scores);
+    *count = needed;
     return LHS_OK;
   });
 }

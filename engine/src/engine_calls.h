@@ -50,6 +50,7 @@
   X(lhs_asrResGetNbrOfUtterances) \
   X(lhs_asrResGetType) \
   X(lhs_asrResGetString) \
+  X(lhs_asrResGetWordScores) \
   X(lhs_asrFxGetAbnormCondition) \
   X(lhs_asrFxGetEnergyLevel)
 // clang-format on

@@ -110,6 +110,9 @@ struct JumpBackObject : Object {
 struct ResultEntry {
   std::u16string text;
   std::uint32_t confidence = 0;
+  // Per word of the path the entry took: the decoder's evidence for the word, in hundredths
+  // of a score unit per frame over the phone loop (higher is better); empty when not weighed.
+  std::vector<std::int32_t> wordScores;
 };
 
 struct ResultData {

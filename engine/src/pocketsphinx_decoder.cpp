@@ -139,10 +139,17 @@ std::jthread runBeside(Work work) {
 }
 
 // The phone loop's acoustic score over an utterance, and how many frames it decoded (0 when
-// it found no path).
+// it found no path); with the phones of its path, which the words' own evidence is weighed
+// against.
+struct LoopPhone {
+  int startFrame = 0;
+  int endFrame = 0;
+  int acoustic = 0;
+};
 struct LoopScore {
   int frames = 0;
   long long score = 0;
+  std::vector<LoopPhone> phones;
 };
 
 LoopScore scoreWithLoop(ps_decoder_t* loop, const std::vector<std::int16_t>& samples) {
@@ -158,6 +165,10 @@ LoopScore scoreWithLoop(ps_decoder_t* loop, const std::vector<std::int16_t>& sam
     int32 back = 0;
     ps_seg_prob(seg, &acoustic, &language, &back);
     result.score += acoustic;
+    int start = 0;
+    int end = -1;
+    ps_seg_frames(seg, &start, &end);
+    if (end >= start) result.phones.push_back({start, end, acoustic});
   }
   result.frames = ps_get_n_frames(loop);
   return result;
@@ -210,6 +221,40 @@ struct PathSegment {
   int endFrame = 0;
   int acoustic = 0;
 };
+
+// The phone loop's score over frames first..last: each of its phones counts with the share of
+// its frames that fall inside.
+double loopScoreOver(const LoopScore& loop, int first, int last) {
+  double score = 0;
+  for (const LoopPhone& phone : loop.phones) {
+    const int lo = std::max(first, phone.startFrame);
+    const int hi = std::min(last, phone.endFrame);
+    if (hi < lo) continue;
+    score += static_cast<double>(phone.acoustic) * (hi - lo + 1) / (phone.endFrame - phone.startFrame + 1);
+  }
+  return score;
+}
+
+// The evidence for each word of a path: its acoustic score per frame against the phone loop's
+// over the same frames. A word said as the grammar has it scores near the loop; a word said
+// otherwise, or another word, falls well below, since the loop follows what was said. Empty
+// without a phone loop; a word outside the frames the loop decoded gets the margin of 0.
+std::vector<double> wordEvidence(const std::vector<PathSegment>& path, const LoopScore& loop) {
+  std::vector<double> margins;
+  if (loop.frames <= 0) return margins;
+  for (const PathSegment& p : path) {
+    if (p.filler) continue;
+    const int first = std::max(0, p.startFrame);
+    const int last = std::min(p.endFrame, loop.frames - 1);
+    if (last < first) {
+      margins.push_back(0.0);
+      continue;
+    }
+    const double own = static_cast<double>(p.acoustic) * (last - first + 1) / (p.endFrame - p.startFrame + 1);
+    margins.push_back((own - loopScoreOver(loop, first, last)) / (last - first + 1));
+  }
+  return margins;
+}
 
 }  // namespace
 
@@ -573,6 +618,7 @@ Hypothesis PocketSphinxDecoder::State::entryFor(const Path& path, int rule, cons
   Hypothesis h;
   h.rule = rule;
   h.words = wordsOf(path.segments);
+  h.wordMargins = wordEvidence(path.segments, u.loop);
   h.confidence = confidenceFromEvidence(weigh(path.segments, u.speech, 0, u.loop.frames, u.loop.score));
   h.doubtful = h.confidence < kTrustedConfidence;
   return h;

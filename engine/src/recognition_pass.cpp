@@ -1,6 +1,7 @@
 #include "recognition_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "text_codec.h"
@@ -73,6 +74,15 @@ std::string hypothesisText(const ContextData& context, const Hypothesis& h) {
   return text;
 }
 
+// The word margins in hundredths, kept within 32 bits whatever the decoder measured.
+std::vector<std::int32_t> wordScoresOf(const Hypothesis& h) {
+  std::vector<std::int32_t> scores;
+  scores.reserve(h.wordMargins.size());
+  for (const double margin : h.wordMargins)
+    scores.push_back(static_cast<std::int32_t>(std::lround(std::clamp(margin * 100.0, -1e9, 1e9))));
+  return scores;
+}
+
 ResultData resultFrom(const ContextData& context, const std::vector<Hypothesis>& hypotheses,
                       std::size_t maxEntries) {
   ResultData result;
@@ -80,8 +90,8 @@ ResultData resultFrom(const ContextData& context, const std::vector<Hypothesis>&
       hypotheses.empty() || hypotheses.front().doubtful ? LHS_RESULT_DOUBTFUL : LHS_RESULT_RECOGNISED;
   for (const Hypothesis& h : hypotheses) {
     if (result.entries.size() >= maxEntries) break;
-    result.entries.push_back(
-        ResultEntry{widenLatin1(hypothesisText(context, h)), std::min<std::uint32_t>(h.confidence, 10000)});
+    result.entries.push_back(ResultEntry{widenLatin1(hypothesisText(context, h)),
+                                         std::min<std::uint32_t>(h.confidence, 10000), wordScoresOf(h)});
   }
   return result;
 }
@@ -91,7 +101,7 @@ ResultData scriptedResult() {
   ResultData result;
   result.type = scripted.type;
   for (const auto& entry : scripted.entries)
-    result.entries.push_back(ResultEntry{widenLatin1(entry.text), entry.confidence});
+    result.entries.push_back(ResultEntry{widenLatin1(entry.text), entry.confidence, entry.wordScores});
   return result;
 }
 

@@ -178,6 +178,15 @@ void kivEngineScriptPushResult(int32_t type, uint32_t count, const char* const* 
   s.results.push_back(std::move(result));
 }
 
+void kivEngineScriptSetWordScores(uint32_t index, uint32_t count, const int32_t* scores) {
+  auto& s = state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (s.results.empty() || index >= s.results.back().entries.size()) return;
+  std::vector<std::int32_t>& words = s.results.back().entries[index].wordScores;
+  words.clear();
+  if (scores != nullptr) words.assign(scores, scores + count);
+}
+
 void kivEngineScriptPushAbnormCondition(int32_t condition) {
   auto& s = state();
   std::lock_guard<std::mutex> guard(s.lock);

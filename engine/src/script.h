@@ -30,6 +30,7 @@ bool popStep(AdvanceStep* step);
 struct ScriptedEntry {
   std::string text;
   std::uint32_t confidence = 0;
+  std::vector<std::int32_t> wordScores;
 };
 struct ScriptedResult {
   std::int32_t type = LHS_RESULT_DOUBTFUL;

@@ -47,6 +47,10 @@ struct Hypothesis {
   std::vector<int> words;        // the words of the path taken, as indices into ContextGraph::words
   std::uint32_t confidence = 0;  // 0..10000
   bool doubtful = false;         // the result type becomes "doubtful" when the best entry is
+  // Per word of `words`, the decoder's evidence that it was said as the grammar has it: its
+  // acoustic margin per frame over a free phone loop (score units, higher is better, about 0
+  // for a word said well). Empty when the decoder weighs no words.
+  std::vector<double> wordMargins;
 };
 
 class UtteranceDecoder {

@@ -16,6 +16,8 @@
 inline constexpr int kAsrMaxResults = 50;
 // Bytes of one stored result text, its terminator included (longer texts are cut).
 inline constexpr int kAsrResultTextSize = 256;
+// Word scores kept per result entry (the words of a longer entry beyond these are not scored).
+inline constexpr int kAsrMaxWordScores = 32;
 
 // One label of the recognition context: flag 0 requests the label, 1 leaves it inactive.
 // The list is handed to the engine as it is, so it is the engine's own label entry.
@@ -60,6 +62,11 @@ struct _ASRUserData {
   LabelEntry* labels;
   std::int32_t labelCount;
   std::mutex resultLock;  // guards the result set between the loop and its readers
+  // Per entry of the result set, the engine's score of each of its words in the order spoken
+  // (hundredths of a score unit per frame over a free phone loop; higher is better) and how
+  // many there are (0: not scored). Guarded by resultLock with the rest of the set.
+  std::int32_t resultWordCounts[kAsrMaxResults];
+  std::int32_t resultWordScores[kAsrMaxResults][kAsrMaxWordScores];
 };
 
 // One grammar file of the session with its language data set. The texts are UTF-16, one
@@ -78,6 +85,8 @@ struct KivVoiceResultSet {
   int count;  // valid entries, 0 to kAsrMaxResults
   int confidences[kAsrMaxResults];
   char texts[kAsrMaxResults][kAsrResultTextSize];  // terminated; entries past count are empty
+  int wordCounts[kAsrMaxResults];                  // scored words per entry, 0 past count
+  int wordScores[kAsrMaxResults][kAsrMaxWordScores];
 };
 
 #endif

@@ -110,5 +110,13 @@ KIVAPI_EXPORT bool KivCheckVRResult();
 // The confidence of the last judged result, 0 to 1 (0.1 after a confident miss); 0 without a
 // current character.
 KIVAPI_EXPORT float KivGetConfidenceLevelResult();
+// The recogniser's score of each word of the result last judged by KivCheckVRResult (the
+// entry that matched, or the best entry when none did), in the order spoken: the word's
+// acoustic margin per frame over a free phone loop, in hundredths (higher is better; about 0
+// for a word said as the answer has it, far below for a word said otherwise). Writes at most
+// `capacity` scores into `scores` (none when it is null) and returns the number of scored
+// words: 0 before a judged result, when no entry was there or the recogniser scored no words;
+// at most 32 words of an entry are scored.
+KIVAPI_EXPORT int KivGetVRWordScores(int* scores, int capacity);
 
 #endif

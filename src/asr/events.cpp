@@ -1,4 +1,5 @@
 // The handlers of the engine's events and the input energy reading.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,19 @@ LhsStatus readEntry(const _ASRUserData* r, std::uint32_t j, std::int32_t type, s
   return 0;
 }
 
+// Entry j's word scores into its slot: the first kAsrMaxWordScores of them. Scores the engine
+// cannot give leave the entry unscored; they are no reason to lose the result.
+void readWordScores(const _ASRUserData* r, std::uint32_t j, kiv::asr::NewResults* results, int slot) {
+  results->wordCounts[slot] = 0;
+  std::uint32_t count = 0;
+  if (lhs_asrResGetWordScores(r->result, j, nullptr, &count) != 0 || count == 0) return;
+  std::vector<std::int32_t> scores(count);
+  if (lhs_asrResGetWordScores(r->result, j, scores.data(), &count) != 0) return;
+  const std::size_t kept = std::min<std::size_t>({count, scores.size(), kAsrMaxWordScores});
+  std::copy(scores.begin(), scores.begin() + static_cast<std::ptrdiff_t>(kept), results->wordScores[slot]);
+  results->wordCounts[slot] = static_cast<std::int32_t>(kept);
+}
+
 }  // namespace
 
 LhsStatus EventResult(_ASRUserData* r) {
@@ -63,6 +77,7 @@ LhsStatus EventResult(_ASRUserData* r) {
     }
     results.texts[results.count] = copy;
     results.confidences[results.count] = confidence;
+    readWordScores(r, j, &results, results.count);
     ++results.count;
     std::snprintf(line, sizeof line, "%s (%d)", text, confidence);
     asrLog("EventResult", line, kAsrInfo);

@@ -1,5 +1,6 @@
 #include "asr/result_set.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -30,6 +31,10 @@ void replaceResults(_ASRUserData* userData, NewResults* results) {
       previous[i] = userData->resultTexts[i];
       userData->resultTexts[i] = i < results->count ? results->texts[i] : nullptr;
       userData->resultConfidences[i] = i < results->count ? results->confidences[i] : 0;
+      userData->resultWordCounts[i] =
+          i < results->count ? std::clamp(results->wordCounts[i], 0, kAsrMaxWordScores) : 0;
+      std::memcpy(userData->resultWordScores[i], results->wordScores[i],
+                  sizeof userData->resultWordScores[i]);
     }
     userData->resultCount = results->count;
   }
@@ -73,6 +78,9 @@ void copyHeldResults(_ASRUserData* userData, KivVoiceResultSet* results) {
     const bool valid = i < count;
     copyBounded(results->texts[i], sizeof results->texts[i], valid ? userData->resultTexts[i] : nullptr);
     results->confidences[i] = valid ? userData->resultConfidences[i] : 0;
+    results->wordCounts[i] = valid ? userData->resultWordCounts[i] : 0;
+    for (int w = 0; w < kAsrMaxWordScores; ++w)
+      results->wordScores[i][w] = valid ? userData->resultWordScores[i][w] : 0;
   }
   results->count = count;
 }

@@ -19,6 +19,8 @@ struct NewResults {
   int count = 0;
   char* texts[kAsrMaxResults] = {};
   std::int32_t confidences[kAsrMaxResults] = {};
+  std::int32_t wordCounts[kAsrMaxResults] = {};
+  std::int32_t wordScores[kAsrMaxResults][kAsrMaxWordScores] = {};
 };
 
 // Replaces the record's set with `results` (its texts now belong to the record) and releases

@@ -1,5 +1,6 @@
 // Judging a recognition result: which expected answer the learner gave, or whether the
 // drill's word was said, and moving the conversation on.
+#include <algorithm>
 #include <cstring>
 
 #include "conversation/classroom_match.h"
@@ -72,7 +73,25 @@ Verdict judgeConversationResult(KivCharacter* character, KivPhrase* phrase, cons
   return Verdict::Missed;
 }
 
-bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& results) {
+// The word scores of the entry last judged (host thread only).
+struct JudgedWords {
+  int count = 0;
+  int scores[kAsrMaxWordScores] = {};
+};
+JudgedWords judgedWords;
+
+// Keeps entry i's word scores as those of the result judged; none for no entry.
+void keepWordScores(const KivVoiceResultSet& results, int i) {
+  judgedWords = JudgedWords{};
+  if (i < 0 || i >= results.count || i >= kAsrMaxResults) return;
+  judgedWords.count = std::clamp(results.wordCounts[i], 0, kAsrMaxWordScores);
+  std::copy(results.wordScores[i], results.wordScores[i] + judgedWords.count, judgedWords.scores);
+}
+
+// *judged: the entry that decided the verdict (matched, or drew the last error response), the
+// best one when none did.
+bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& results, int* judged) {
+  *judged = results.count > 0 ? 0 : -1;
   const KivState& state = kiv::state();
   ExpectedAnswers answers;
   // The phrase under the key, looked up again only after the key was changed here.
@@ -89,6 +108,7 @@ bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& resu
     if (state.classroomMode) {
       switch (kiv::conversation::judgeClassroomResult(folded, confidence)) {
         case kiv::conversation::ClassroomVerdict::Matched:
+          *judged = i;
           return true;
         case kiv::conversation::ClassroomVerdict::NoWord:
           return false;
@@ -101,6 +121,7 @@ bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& resu
     if (confidence < controller->getConfidenceLevel()) {
       // Every further low-confidence result draws another error response.
       if (answerLowConfidence(character, controller, confidence)) {
+        *judged = i;
         matched = true;
         phraseKnown = false;
       }
@@ -114,7 +135,10 @@ bool judgeResults(KivVoiceRecognition* controller, const KivVoiceResultSet& resu
     const Verdict verdict =
         judgeConversationResult(character, phrase, folded, length, confidence, &answers, &keyChanged);
     if (keyChanged) phraseKnown = false;
-    if (verdict == Verdict::Matched) return true;
+    if (verdict == Verdict::Matched) {
+      *judged = i;
+      return true;
+    }
     if (verdict == Verdict::Stop) break;
   }
   return matched;
@@ -131,7 +155,17 @@ bool KivCheckVRResult() {
   // Not zeroed first: takeResults writes every field of it.
   KivVoiceResultSet results;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   if (!controller->takeResults(&results)) results.count = 0;
-  return judgeResults(controller, results);
+  int judged = -1;
+  const bool moved = judgeResults(controller, results, &judged);
+  keepWordScores(results, judged);
+  return moved;
+}
+
+int KivGetVRWordScores(int* scores, int capacity) {
+  if (scores != nullptr) {
+    for (int w = 0; w < capacity && w < judgedWords.count; ++w) scores[w] = judgedWords.scores[w];
+  }
+  return judgedWords.count;
 }
 
 float KivGetConfidenceLevelResult() {

@@ -54,7 +54,10 @@ class Recognition : public testing::Test {
   void TearDown() override { KivDestroyVoiceRecognitionEngine(); }
 
   // Queues one n-best result and waits until the loop has stored it.
-  static void say(const std::vector<std::pair<std::string, int>>& entries) { sayThroughScript(entries); }
+  static void say(const std::vector<std::pair<std::string, int>>& entries,
+                  const std::vector<std::vector<std::int32_t>>& wordScores = {}) {
+    sayThroughScript(entries, wordScores);
+  }
 
   // The recognition loop runs again (deselecting a character stops it).
   static void relaunch() {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "conversation/recognition_fixture.h"
 #include "kivApi/frame.h"
@@ -22,6 +24,37 @@ TEST(ResultEvaluation, WithoutVoiceRecognitionNothingIsJudged) {
   EXPECT_FALSE(KivCheckVRResult());
   EXPECT_STREQ(pedro.character()->getPhraseKey(), "pedro-ci1");
   EXPECT_FLOAT_EQ(KivGetConfidenceLevelResult(), 0.0F);
+  EXPECT_EQ(KivGetVRWordScores(nullptr, 0), 0);
+}
+
+// The word scores are those of the entry that decided: the one matched (or that drew an error
+// response), else the best one;
+// they reach the host cut to its array and to the 32 words an entry keeps.
+TEST_F(Recognition, TheWordScoresAreThoseOfTheEntryJudged) {
+  character()->setPhraseKey("pedro-c4");  // no "end": a miss goes on to the next entry
+  say({{"adios", threshold()}, {"muy bien gracias", threshold()}}, {{-100, -200}, {-50, -2000, -80}});
+  EXPECT_TRUE(KivCheckVRResult());
+  int scores[4] = {7, 7, 7, 7};
+  EXPECT_EQ(KivGetVRWordScores(scores, 2), 3);
+  EXPECT_EQ(scores[0], -50);
+  EXPECT_EQ(scores[1], -2000);
+  EXPECT_EQ(scores[2], 7);  // beyond the capacity given
+  EXPECT_EQ(KivGetVRWordScores(scores, 4), 3);
+  EXPECT_EQ(scores[2], -80);
+
+  std::vector<std::int32_t> many(40);
+  for (std::size_t w = 0; w < many.size(); ++w) many[w] = -static_cast<std::int32_t>(w);
+  character()->setPhraseKey("pedro-c4");
+  say({{"adios", threshold()}}, {many});
+  KivCheckVRResult();  // no answer matches
+  std::vector<int> kept(40, 1);
+  EXPECT_EQ(KivGetVRWordScores(kept.data(), 40), 32);
+  EXPECT_EQ(kept[31], -31);
+  EXPECT_EQ(kept[32], 1);
+
+  say({{"hola", threshold()}});  // an entry the recogniser scored no words of
+  KivCheckVRResult();
+  EXPECT_EQ(KivGetVRWordScores(scores, 4), 0);
 }
 
 TEST_F(Recognition, NoStoredResultIsNoMove) {

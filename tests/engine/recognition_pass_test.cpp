@@ -60,7 +60,9 @@ class StandInDecoder : public engine::UtteranceDecoder {
       Hypothesis h;
       h.rule = static_cast<int>(r);
       for (const auto& arc : seen_->context.rules[r].arcs) {
-        if (arc.word >= 0) h.words.push_back(arc.word);
+        if (arc.word < 0) continue;
+        h.words.push_back(arc.word);
+        h.wordMargins.push_back(0.014 - 10.0 * static_cast<double>(h.wordMargins.size()));
       }
       h.confidence = (seen_->doubtful ? 2000 : 7000) - 1000 * static_cast<std::uint32_t>(found.size());
       h.doubtful = seen_->doubtful;
@@ -380,6 +382,32 @@ TEST_F(RecognitionPass, TheNBestLengthBoundsTheResult) {
   ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
   feed(answer());
   EXPECT_EQ(readResult(session.recognizer).texts.size(), 1u);
+}
+
+// Each entry's word scores are the decoder's margins in hundredths, in the order spoken.
+TEST_F(RecognitionPass, TheWordScoresOfAnEntryComeInHundredths) {
+  ASSERT_EQ(session.activate({"maria-u1"}), LHS_OK);
+  ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+  feed(answer());
+  LhsHandle result{0, 0};
+  ASSERT_EQ(lhs_asrRecCreateResult(session.recognizer, &result), LHS_OK);
+  uint32_t count = 0;
+  ASSERT_EQ(lhs_asrResGetWordScores(result, 0, nullptr, &count), LHS_OK);
+  ASSERT_EQ(count, 2u);  // "hola  amigo"
+  int32_t scores[3] = {7, 7, 7};
+  uint32_t small = 1;
+  EXPECT_EQ(lhs_asrResGetWordScores(result, 0, scores, &small), LHS_E_BUFFER);
+  EXPECT_EQ(small, 2u);
+  EXPECT_EQ(scores[0], 7);  // nothing written into a short array
+  uint32_t room = 3;
+  ASSERT_EQ(lhs_asrResGetWordScores(result, 0, scores, &room), LHS_OK);
+  EXPECT_EQ(room, 2u);
+  EXPECT_EQ(scores[0], 1);
+  EXPECT_EQ(scores[1], -999);
+  EXPECT_EQ(scores[2], 7);
+  EXPECT_EQ(lhs_asrResGetWordScores(result, 1, nullptr, &count), LHS_E_INDEX);
+  EXPECT_EQ(lhs_asrResGetWordScores(result, 0, scores, nullptr), LHS_E_NULL_ARGUMENT);
+  EXPECT_EQ(lhs_asrResClose(&result), LHS_OK);
 }
 
 // Ending the instance in the middle of a decode closes everything at once and leaves no

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -277,6 +279,30 @@ TEST_F(PocketSphinxDecoderTest, WorksWithoutThePhoneLoop) {
   ASSERT_FALSE(entries.empty());
   EXPECT_EQ(entries[0].rule, 1);
   EXPECT_FALSE(decoder->lastEvidence().confidence.haveLoopMargin);
+  EXPECT_TRUE(entries[0].wordMargins.empty());  // nothing to weigh the words against
+}
+
+// A word the grammar has but the speech does not stands out from the words that were said.
+TEST_F(PocketSphinxDecoderTest, AWordNotSaidIsTheWeakestOfItsAnswer) {
+  const std::vector<Hypothesis> said = say(kAnswers[2]);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said[0].wordMargins.size(), said[0].words.size());
+  std::istringstream in(kAnswers[2]);
+  std::vector<std::string> words{std::istream_iterator<std::string>(in),
+                                 std::istream_iterator<std::string>()};
+  ASSERT_GE(words.size(), 3U);
+  const std::size_t changed = words.size() / 2;
+  words[changed] = "zapato";
+  std::string altered;
+  for (const std::string& w : words) altered += (altered.empty() ? "" : " ") + w;
+  std::string error;
+  ASSERT_TRUE(decoder_->load(test::phraseContext({altered}), &error)) << error;
+  const std::vector<Hypothesis> entries = say(kAnswers[2]);
+  ASSERT_FALSE(entries.empty());
+  const std::vector<double>& margins = entries[0].wordMargins;
+  ASSERT_EQ(margins.size(), words.size());
+  EXPECT_EQ(std::min_element(margins.begin(), margins.end()) - margins.begin(), static_cast<long>(changed))
+      << altered;
 }
 
 TEST(PocketSphinxDecoderCreation, AMissingModelIsReported) {

@@ -38,6 +38,10 @@ LHS_API void kivEngineScriptPushAdvance(uint32_t events, int32_t stopped, int32_
 LHS_API void kivEngineScriptPushResult(int32_t type, uint32_t count, const char* const* texts,
                                        const uint32_t* confidences);
 
+/* Gives entry `index` of the result queued last the word scores that lhs_asrResGetWordScores
+   reports for it; nothing happens when no result is queued or it has no such entry. */
+LHS_API void kivEngineScriptSetWordScores(uint32_t index, uint32_t count, const int32_t* scores);
+
 /* Queues the condition that the next lhs_asrFxGetAbnormCondition reports. */
 LHS_API void kivEngineScriptPushAbnormCondition(int32_t condition);
 

@@ -199,6 +199,13 @@ LHS_API LhsStatus lhs_asrResGetType(LhsHandle result, int32_t* type);
    needed in *length. */
 LHS_API LhsStatus lhs_asrResGetString(LhsHandle result, uint32_t index, uint32_t* confidence, LhsChar* buffer,
                                       uint32_t* length);
+/* The evidence for each word of an entry, in the order spoken: the word's acoustic margin per
+   frame over a free phone loop, in hundredths of the recogniser's score units (higher is
+   better; about 0 for a word said as the grammar has it, far below 0 for a word said
+   otherwise). With a null scores array: the number of words in *count (0 when the entry's
+   words were not weighed). With an array, *count is its capacity: at least the number of
+   words gives the scores; fewer gives LHS_E_BUFFER with the number needed in *count. */
+LHS_API LhsStatus lhs_asrResGetWordScores(LhsHandle result, uint32_t index, int32_t* scores, uint32_t* count);
 
 /* Signal */
 /* The condition measured in the current pass (LHS_ABNORM_...), LHS_ABNORM_NONE when none. */
