@@ -45,11 +45,14 @@ inline constexpr int kShortUtteranceMilliseconds = 1500;
 
 // In a word list the rule a doubtful best entry beat follows it only when its own evidence
 // says it may be the word said: it lost by at most kRunnerUpMargin (score units per frame)
-// and its own confidence is at least kRunnerUpOwnFloor. Measured on the synthesised drill,
-// the word said came second at margins up to 4.5 in 51 of 52 cases, while wrong runners-up
-// lost by up to 10, and had a confidence of 200 or more in all 52; the two limits together
-// keep out a quarter of the wrong runners-up, each a word the drill would take if it were
-// asked. On recorded speech they kept all but one of the 20 words said that came second.
+// and its own confidence is at least kRunnerUpOwnFloor. Measured first with the margin of a
+// second search (the word said came second at margins up to 4.5 in 51 of 52 cases). With the
+// margin read from the one search, on the fitted synthesised voices the limits keep 19 of 26
+// runners-up that were the word said and 54 of 75 wrong ones; wider limits (6.2) let in more
+// wrong ones on the held-out voices and recorded speech, narrower ones (3.5) give up right
+// words for wrong ones about one for one, so these stay until the search gives better
+// evidence. On recorded speech at 8 kHz 4 of the 7 wrong words taken in 218 pairs come from
+// runners-up, which add 13 right words.
 inline constexpr double kRunnerUpMargin = 4.5;
 inline constexpr std::uint32_t kRunnerUpOwnFloor = 200;
 
