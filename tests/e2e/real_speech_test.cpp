@@ -16,6 +16,8 @@
 
 namespace {
 
+using kiv::test::onErrorResponse;
+using kiv::test::returnFromErrorResponse;
 using kiv::test::SpokenGame;
 
 // A character whose answers are sentences of the set, and whose word list holds single words
@@ -58,19 +60,8 @@ class RealSpeech : public SpokenGame {
     const std::string name = std::string(kiv::test::kSpool) + "/take-" + std::to_string(++counter);
     std::filesystem::copy_file(source, name + ".tmp");
     std::filesystem::rename(name + ".tmp", name + ".wav");
-    KivVoiceRecognition* controller = kiv::state().voiceRecognition;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (controller->getResultCount() == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    char best[kAsrResultTextSize] = "";
-    int confidence = 0;
-    controller->copyResult(0, best, sizeof best, &confidence);
-    const bool moved = KivCheckVRResult();
-    std::printf("played %s (%s): heard \"%s\" (%d), %s\n", key.c_str(), narrow ? "8 kHz" : "16 kHz",
-                kiv::test::latin1ToUtf8(best).c_str(), confidence, moved ? "moved" : "no move");
-    return moved;
+    return kiv::test::judgeNextResult("played " + key + (narrow ? " (8 kHz)" : " (16 kHz)"),
+                                      std::chrono::seconds(120));
   }
 
   KivCharacter* agent_ = nullptr;

@@ -10,6 +10,8 @@
 
 namespace {
 
+using kiv::test::onErrorResponse;
+using kiv::test::returnFromErrorResponse;
 using kiv::test::SpokenGame;
 
 constexpr const char* kPabloStats = "Vorlant/data/profiles/lucia/statistics/madrid/pablo.stat";

@@ -22,6 +22,7 @@
 #include "kivApi/loader.h"
 #include "kivApi/voice.h"
 #include "support/speech.h"
+#include "support/spoken_turn.h"
 #include "support/test_support.h"
 
 namespace kiv::test {
@@ -51,36 +52,12 @@ class SpokenGame : public testing::Test {
   // Speaks text into the spool and waits for the loop's result; then the host's poll judges
   // it. Returns what KivCheckVRResult returned; false also when no result came.
   static bool sayOnce(const std::string& latin1Text, const std::string& voice) {
-    KivVoiceRecognition* controller = kiv::state().voiceRecognition;
     if (!speakInto(kSpool, latin1Text, voice, 140)) {
       ADD_FAILURE() << "espeak-ng failed";
       return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (controller->getResultCount() == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    char best[kAsrResultTextSize] = "";
-    int confidence = 0;
-    controller->copyResult(0, best, sizeof best, &confidence);
-    const bool moved = KivCheckVRResult();
-    std::printf("said \"%s\" (%s): heard \"%s\" (%d), %s\n", latin1ToUtf8(latin1Text).c_str(), voice.c_str(),
-                latin1ToUtf8(best).c_str(), confidence, moved ? "moved" : "no move");
-    return moved;
-  }
-
-  // Whether the current phrase key is one of the character's error responses.
-  static bool onErrorResponse(KivCharacter* character) {
-    return character->getCharacterErrorResponse(character->getPhraseKey()) != nullptr;
-  }
-
-  // After the character's error response the host returns to the phrase that was asked:
-  // recorded, the error response sets the history's error flag, so that the step back stays
-  // on the current entry.
-  static void returnFromErrorResponse(KivCharacter* character) {
-    KivPushPhraseKeyHistory(character->getPhraseKey());
-    KivLastPhraseKey();
+    return judgeNextResult("said \"" + latin1ToUtf8(latin1Text) + "\" (" + voice + ")",
+                           std::chrono::seconds(120));
   }
 
   // Says a text until the conversation moves on other than to an error response.

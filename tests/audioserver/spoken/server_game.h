@@ -23,6 +23,7 @@
 #include "kivApi/voice.h"
 #include "sound_server.h"
 #include "support/speech.h"
+#include "support/spoken_turn.h"
 #include "support/test_support.h"
 
 namespace kiv::test {
@@ -70,7 +71,6 @@ class ServerGame : public testing::Test {
   // poll judges it. Returns what KivCheckVRResult returned; false also when no result came.
   // The best text heard goes to *heard.
   bool sayOnce(const std::string& latin1Text, const std::string& voice, std::string* heard = nullptr) {
-    KivVoiceRecognition* controller = kiv::state().voiceRecognition;
     if (!waitUntilListening()) {
       ADD_FAILURE() << "the loop is not listening";
       return false;
@@ -82,29 +82,8 @@ class ServerGame : public testing::Test {
       ADD_FAILURE() << "espeak-ng or paplay failed";
       return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (controller->getResultCount() == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    char best[kAsrResultTextSize] = "";
-    int confidence = 0;
-    controller->copyResult(0, best, sizeof best, &confidence);
-    if (heard != nullptr) *heard = best;
-    const bool moved = KivCheckVRResult();
-    std::printf("said \"%s\" (%s): heard \"%s\" (%d), %s\n", latin1ToUtf8(latin1Text).c_str(), voice.c_str(),
-                latin1ToUtf8(best).c_str(), confidence, moved ? "moved" : "no move");
-    return moved;
-  }
-
-  static bool onErrorResponse(KivCharacter* character) {
-    return character->getCharacterErrorResponse(character->getPhraseKey()) != nullptr;
-  }
-
-  // After an error response the host returns to the phrase that was asked.
-  static void returnFromErrorResponse(KivCharacter* character) {
-    KivPushPhraseKeyHistory(character->getPhraseKey());
-    KivLastPhraseKey();
+    return judgeNextResult("said \"" + latin1ToUtf8(latin1Text) + "\" (" + voice + ")",
+                           std::chrono::seconds(60), heard);
   }
 
   // Says a text until the conversation moves on other than to an error response.

@@ -16,6 +16,8 @@
 
 namespace {
 
+using kiv::test::onErrorResponse;
+using kiv::test::returnFromErrorResponse;
 using kiv::test::ServerGame;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
