@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pocketsphinx_decoder.h"
-#include "recognition/recognition_test_support.h"
+#include "engine/recognition/recognition_test_support.h"
 #include "support/dev_set.h"
 #include "support/recognition_context.h"
 
