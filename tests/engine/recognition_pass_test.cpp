@@ -200,7 +200,7 @@ TEST_F(RecognitionPass, AnUntrustedEarlyDecodeWaitsForTheTrailingSilenceAndAPaus
     }
     ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
     // Up to 50 ms before the end of the trailing silence: nothing is reported yet.
-    const auto before = static_cast<std::ptrdiff_t>(16 * (600 + c.spokenMs + 250));
+    const auto before = static_cast<std::ptrdiff_t>(16) * (600 + c.spokenMs + 250);
     EXPECT_EQ(feed(std::vector<int16_t>(c.signal.begin(), c.signal.begin() + before)),
               (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED}));
     bool stopped = false;
@@ -210,7 +210,7 @@ TEST_F(RecognitionPass, AnUntrustedEarlyDecodeWaitsForTheTrailingSilenceAndAPaus
     EXPECT_EQ(readResult(session.recognizer).type, LHS_RESULT_DOUBTFUL);
     // Lead-in, the whole speech and the full 300 ms of trailing silence.
     std::lock_guard<std::mutex> guard(seen.lock);
-    EXPECT_EQ(seen.samples, static_cast<std::size_t>(16 * (300 + c.spokenMs + 300)));
+    EXPECT_EQ(seen.samples, static_cast<std::size_t>(16) * (300 + c.spokenMs + 300));
     EXPECT_EQ(seen.decodes, c.decodes);
   }
 }

@@ -80,7 +80,7 @@ std::string copySampleGameWithDamagedModel(const std::string& name) {
   const fs::path model = "/usr/share/pocketsphinx/model/en-us/en-us";
   std::error_code code;
   if (!fs::is_regular_file(model / "mdef", code)) return "";
-  const std::string game = copySampleGame(name);
+  std::string game = copySampleGame(name);
   const fs::path damaged = fs::current_path() / (name + "-model");
   fs::create_directories(damaged);
   for (const auto& entry : fs::directory_iterator(model)) {

@@ -109,7 +109,7 @@ std::vector<std::int16_t> readDevRecording(const std::string& directory, const D
 
 DevMaterial devMaterial(const std::vector<DevRecording>& recordings) {
   DevMaterial m;
-  constexpr std::size_t kAnswers = static_cast<std::size_t>(kDevPhrases * kDevAnswersPerPhrase);
+  constexpr std::size_t kAnswers = static_cast<std::size_t>(kDevPhrases) * kDevAnswersPerPhrase;
   std::set<std::string> strangerTexts;
   for (const DevRecording& r : recordings) {
     const std::size_t n = wordCount(r.words);
