@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pocketsphinx_decoder.h"
 #include "engine/recognition/recognition_test_support.h"
+#include "pocketsphinx_decoder.h"
 #include "support/dev_set.h"
 #include "support/recognition_context.h"
 
