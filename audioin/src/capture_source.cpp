@@ -19,6 +19,10 @@ namespace {
 // server's own default device through ALSA (its default high input latency there).
 constexpr double kServerLatency = 0.035;
 
+// PortAudio's device index that says the device is named in the host API's own stream
+// information (here ALSA's device string) rather than by PortAudio's index: -2 in portaudio.h.
+constexpr PaDeviceIndex kDeviceNamedByHostApi = -2;
+
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void quietJack(const char*) {}
 
@@ -197,7 +201,7 @@ LhsAudioInStatus CaptureSource::open(std::int32_t device, const std::string& dev
   if (!source.empty()) {
     PaAlsa_InitializeStreamInfo(&alsa);
     alsa.deviceString = alsaName.c_str();
-    parameters.device = paUseHostApiSpecificDeviceSpecification;
+    parameters.device = kDeviceNamedByHostApi;
     parameters.hostApiSpecificStreamInfo = &alsa;
     parameters.suggestedLatency = kServerLatency;
     deviceLabel = source;

@@ -168,4 +168,17 @@ bool speakUtterances(std::vector<Utterance>* utterances, std::string* error) {
 std::string acousticModelDirectory() { return "/usr/share/pocketsphinx/model/en-us/en-us"; }
 std::string phoneLanguageModel() { return "/usr/share/pocketsphinx/model/en-us/en-us-phone.lm.bin"; }
 
+std::unique_ptr<engine::PocketSphinxDecoder> makeDecoder(const engine::ContextGraph& context) {
+  engine::PocketSphinxSettings settings;
+  settings.modelDirectory = acousticModelDirectory();
+  settings.phoneModel = phoneLanguageModel();
+  std::string error;
+  auto decoder = engine::PocketSphinxDecoder::create(settings, &error);
+  if (!decoder || !decoder->load(context, &error)) {
+    std::fprintf(stderr, "decoder: %s\n", error.c_str());
+    std::exit(1);
+  }
+  return decoder;
+}
+
 }  // namespace kiv::bench

@@ -7,9 +7,11 @@
 // the lead-in and trailing silence that the front end leaves around an utterance.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "pocketsphinx_decoder.h"
 #include "utterance_decoder.h"
 
 namespace kiv::bench {
@@ -45,6 +47,10 @@ bool speakUtterances(std::vector<Utterance>* utterances, std::string* error);
 // The installed English acoustic model and phone language model (pocketsphinx-en-us).
 std::string acousticModelDirectory();
 std::string phoneLanguageModel();
+
+// A decoder over the installed model, with the phone loop, and the context loaded. A benchmark
+// without one has nothing to measure: the process ends with the reason.
+std::unique_ptr<engine::PocketSphinxDecoder> makeDecoder(const engine::ContextGraph& context);
 
 }  // namespace kiv::bench
 

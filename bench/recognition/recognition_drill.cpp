@@ -85,19 +85,6 @@ double quantile(std::vector<double> values, double q) {
                          static_cast<std::size_t>(q * static_cast<double>(values.size())))];
 }
 
-std::unique_ptr<kiv::engine::PocketSphinxDecoder> makeDecoder(const kiv::engine::ContextGraph& context) {
-  kiv::engine::PocketSphinxSettings settings;
-  settings.modelDirectory = kiv::bench::acousticModelDirectory();
-  settings.phoneModel = kiv::bench::phoneLanguageModel();
-  std::string error;
-  auto decoder = kiv::engine::PocketSphinxDecoder::create(settings, &error);
-  if (!decoder || !decoder->load(context, &error)) {
-    std::fprintf(stderr, "decoder: %s\n", error.c_str());
-    std::exit(1);
-  }
-  return decoder;
-}
-
 // Decodes every utterance, each job with a decoder of its own, in the order given.
 std::vector<Outcome> decodeAll(const kiv::engine::ContextGraph& context,
                                const std::vector<kiv::bench::Utterance>& utterances, int jobs) {
@@ -106,7 +93,7 @@ std::vector<Outcome> decodeAll(const kiv::engine::ContextGraph& context,
   std::vector<std::thread> workers;
   for (int j = 0; j < std::max(1, jobs); ++j) {
     workers.emplace_back([&] {
-      auto decoder = makeDecoder(context);
+      auto decoder = kiv::bench::makeDecoder(context);
       for (std::size_t i = next++; i < utterances.size(); i = next++) {
         const auto& u = utterances[i];
         const auto t0 = Clock::now();

@@ -64,26 +64,13 @@ std::string percent(int part, int whole) {
   return text;
 }
 
-std::unique_ptr<kiv::engine::PocketSphinxDecoder> makeDecoder(const kiv::engine::ContextGraph& context) {
-  kiv::engine::PocketSphinxSettings settings;
-  settings.modelDirectory = kiv::bench::acousticModelDirectory();
-  settings.phoneModel = kiv::bench::phoneLanguageModel();
-  std::string error;
-  auto decoder = kiv::engine::PocketSphinxDecoder::create(settings, &error);
-  if (!decoder || !decoder->load(context, &error)) {
-    std::fprintf(stderr, "decoder: %s\n", error.c_str());
-    std::exit(1);
-  }
-  return decoder;
-}
-
 // Each job decodes with a decoder of its own; 5 entries at most, as the library asks.
 void decodeAll(const kiv::engine::ContextGraph& context, std::vector<Take>* takes, const Options& options) {
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> workers;
   for (int j = 0; j < std::max(1, options.jobs); ++j) {
     workers.emplace_back([&] {
-      auto decoder = makeDecoder(context);
+      auto decoder = kiv::bench::makeDecoder(context);
       std::vector<std::size_t> mine;
       for (std::size_t i = next++; i < takes->size(); i = next++) {
         Take& t = (*takes)[i];
