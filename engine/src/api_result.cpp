@@ -5,6 +5,22 @@
 
 using namespace kiv::engine;
 
+namespace {
+
+// Entry `index` of a result, or null with the failure's status (the engine lock is held).
+const ResultEntry* entryOf(LhsHandle result, uint32_t index, LhsStatus* status) {
+  auto* object = lookUp<ResultObject>(result, "result", status);
+  if (object == nullptr) return nullptr;
+  if (index >= object->data.entries.size()) {
+    *status = fail(LHS_E_INDEX, "entry " + std::to_string(index) + " of a result with " +
+                                    std::to_string(object->data.entries.size()) + " entries");
+    return nullptr;
+  }
+  return &object->data.entries[index];
+}
+
+}  // namespace
+
 extern "C" {
 
 LhsStatus lhs_asrRecCreateResult(LhsHandle recognizer, LhsHandle* result) {
@@ -63,13 +79,9 @@ LhsStatus lhs_asrResGetString(LhsHandle result, uint32_t index, uint32_t* confid
     if (confidence == nullptr) return nullArgument("confidence");
     if (length == nullptr) return nullArgument("length");
     LhsStatus status = LHS_OK;
-    auto* object = lookUp<ResultObject>(result, "result", &status);
-    if (object == nullptr) return status;
-    if (index >= object->data.entries.size()) {
-      return fail(LHS_E_INDEX, "entry " + std::to_string(index) + " of a result with " +
-                                   std::to_string(object->data.entries.size()) + " entries");
-    }
-    const ResultEntry& entry = object->data.entries[index];
+    const ResultEntry* found = entryOf(result, index, &status);
+    if (found == nullptr) return status;
+    const ResultEntry& entry = *found;
     const auto needed = static_cast<uint32_t>(entry.text.size() + 1);
     *confidence = entry.confidence;
     if (buffer == nullptr) {
@@ -93,13 +105,9 @@ LhsStatus lhs_asrResGetWordScores(LhsHandle result, uint32_t index, int32_t* sco
   return guarded(Call::lhs_asrResGetWordScores, [&](EngineLock&) -> LhsStatus {
     if (count == nullptr) return nullArgument("count");
     LhsStatus status = LHS_OK;
-    auto* object = lookUp<ResultObject>(result, "result", &status);
-    if (object == nullptr) return status;
-    if (index >= object->data.entries.size()) {
-      return fail(LHS_E_INDEX, "entry " + std::to_string(index) + " of a result with " +
-                                   std::to_string(object->data.entries.size()) + " entries");
-    }
-    const std::vector<std::int32_t>& words = object->data.entries[index].wordScores;
+    const ResultEntry* entry = entryOf(result, index, &status);
+    if (entry == nullptr) return status;
+    const std::vector<std::int32_t>& words = entry->wordScores;
     const auto needed = static_cast<uint32_t>(words.size());
     if (scores == nullptr) {
       *count = needed;
