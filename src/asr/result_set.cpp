@@ -5,21 +5,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/ascii_text.h"
+
 namespace kiv::asr {
 namespace {
 
 bool validSlot(int i) { return i >= 0 && i < kAsrMaxResults; }
-
-void copyBounded(char* out, std::size_t size, const char* text) {
-  if (size == 0) return;
-  std::size_t n = 0;
-  if (text != nullptr) {
-    n = std::strlen(text);
-    if (n > size - 1) n = size - 1;
-    std::memcpy(out, text, n);
-  }
-  out[n] = '\0';
-}
 
 }  // namespace
 
@@ -59,12 +50,12 @@ void clearResults(_ASRUserData* userData) {
 
 bool copyResult(_ASRUserData* userData, int i, char* text, std::size_t textSize, std::int32_t* confidence) {
   if (confidence != nullptr) *confidence = 0;
-  if (text != nullptr) copyBounded(text, textSize, nullptr);
+  if (text != nullptr) kiv::ascii::copyBounded(text, textSize, nullptr);
   if (userData == nullptr || !validSlot(i)) return false;
   std::lock_guard<std::mutex> hold(userData->resultLock);
   const char* stored = userData->resultTexts[i];
   if (stored == nullptr) return false;
-  if (text != nullptr) copyBounded(text, textSize, stored);
+  if (text != nullptr) kiv::ascii::copyBounded(text, textSize, stored);
   if (confidence != nullptr) *confidence = userData->resultConfidences[i];
   return true;
 }
@@ -76,7 +67,8 @@ void copyHeldResults(_ASRUserData* userData, KivVoiceResultSet* results) {
   const int count = userData->resultCount;
   for (int i = 0; i < kAsrMaxResults; ++i) {
     const bool valid = i < count;
-    copyBounded(results->texts[i], sizeof results->texts[i], valid ? userData->resultTexts[i] : nullptr);
+    kiv::ascii::copyBounded(results->texts[i], sizeof results->texts[i],
+                            valid ? userData->resultTexts[i] : nullptr);
     results->confidences[i] = valid ? userData->resultConfidences[i] : 0;
     results->wordCounts[i] = valid ? userData->resultWordCounts[i] : 0;
     for (int w = 0; w < kAsrMaxWordScores; ++w)
@@ -112,7 +104,7 @@ bool copySlots(_ASRUserData* userData, char (*copies)[kAsrResultTextSize], char*
   std::lock_guard<std::mutex> hold(userData->resultLock);
   for (int i = 0; i < kAsrMaxResults; ++i) {
     if (userData->resultTexts[i] == nullptr) continue;
-    copyBounded(copies[i], kAsrResultTextSize, userData->resultTexts[i]);
+    kiv::ascii::copyBounded(copies[i], kAsrResultTextSize, userData->resultTexts[i]);
     pointers[i] = copies[i];
   }
   return true;

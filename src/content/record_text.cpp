@@ -83,66 +83,6 @@ void releaseText(char*& field) {
   field = nullptr;
 }
 
-void copyBounded(char* buffer, std::size_t size, std::string_view text) {
-  if (size == 0) return;
-  std::size_t length = text.size() < size - 1 ? text.size() : size - 1;
-  // memmove: the text may lie in the buffer itself.
-  if (length > 0) std::memmove(buffer, text.data(), length);
-  buffer[length] = '\0';
-}
-
-namespace {
-
-// Whether a text that starts at text may run into buffer from before it: only then does the
-// copy need memmove's care. (A text inside the buffer is copied forward safely.)
-bool mayRunInto(const char* text, const char* buffer, std::size_t size) {
-  const auto from = reinterpret_cast<std::uintptr_t>(text);
-  const auto to = reinterpret_cast<std::uintptr_t>(buffer);
-  return from < to && to - from < size;
-}
-
-// Copies up to size - 1 characters of a terminated text, lowered when asked, forward byte by
-// byte: the texts are labels and names, mostly shorter than a call to memchr and memmove.
-template <bool Lower>
-void copyForward(char* buffer, std::size_t size, const char* text) {
-  std::size_t i = 0;
-  for (; i + 1 < size && text[i] != '\0'; ++i) buffer[i] = Lower ? kiv::ascii::lower(text[i]) : text[i];
-  buffer[i] = '\0';
-}
-
-}  // namespace
-
-void copyBounded(char* buffer, std::size_t size, const char* text) {
-  if (size == 0) return;
-  if (text == nullptr) {
-    buffer[0] = '\0';
-    return;
-  }
-  if (!mayRunInto(text, buffer, size)) {
-    copyForward<false>(buffer, size, text);
-    return;
-  }
-  const void* end = std::memchr(text, '\0', size - 1);
-  const std::size_t length =
-      end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : size - 1;
-  if (length > 0) std::memmove(buffer, text, length);
-  buffer[length] = '\0';
-}
-
-void copyBoundedLowered(char* buffer, std::size_t size, const char* text) {
-  if (size == 0) return;
-  if (text == nullptr) {
-    buffer[0] = '\0';
-    return;
-  }
-  if (!mayRunInto(text, buffer, size)) {
-    copyForward<true>(buffer, size, text);
-    return;
-  }
-  copyBounded(buffer, size, text);
-  lowerInPlace(buffer);
-}
-
 void lowerInPlace(char* text) {
   if (!text) return;
   for (; *text; ++text) *text = kiv::ascii::lower(*text);

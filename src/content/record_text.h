@@ -35,12 +35,9 @@ void replaceText(char*& field, const char* text);
 void replaceText(char*& field, std::string_view text);
 void releaseText(char*& field);
 
-// Copies into a buffer of `size` bytes, cutting the text at size - 1 characters.
-void copyBounded(char* buffer, std::size_t size, std::string_view text);
-// The same for a terminated text, read no further than what fits (null copies as empty).
-void copyBounded(char* buffer, std::size_t size, const char* text);
-// The same with the copy's letters lowered.
-void copyBoundedLowered(char* buffer, std::size_t size, const char* text);
+// Fixed buffers are filled by the one bounded copy (platform/ascii_text.h).
+using kiv::ascii::copyBounded;
+using kiv::ascii::copyBoundedLowered;
 
 // Letter case folded by the ASCII rule (platform/ascii_text.h).
 void lowerInPlace(char* text);

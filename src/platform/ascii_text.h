@@ -33,14 +33,14 @@ constexpr bool beforeIgnoringCase(const char* a, const char* b) {
   }
 }
 
-// Copies text lowered into a buffer of size bytes (size > 0), cut to size - 1 characters and
-// terminated; returns the characters copied.
-inline std::size_t copyLowered(char* buffer, std::size_t size, const char* text) {
-  std::size_t length = 0;
-  for (; text[length] != '\0' && length + 1 < size; ++length) buffer[length] = lower(text[length]);
-  buffer[length] = '\0';
-  return length;
-}
+// The bounded copy every fixed buffer is filled by: text into a buffer of size bytes, cut to
+// size - 1 characters and always terminated; null copies as the empty text, a size of 0
+// writes nothing. The text may lie in the buffer itself. True when the whole text fitted.
+bool copyBounded(char* buffer, std::size_t size, const char* text);
+// The same for characters that need no terminator.
+bool copyBounded(char* buffer, std::size_t size, std::string_view text);
+// The same with the copy's letters lowered.
+bool copyBoundedLowered(char* buffer, std::size_t size, const char* text);
 
 // A copy of a terminated text whose memory comes from malloc, for what the host or the result
 // set releases with free; null when memory runs out.

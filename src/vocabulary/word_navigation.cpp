@@ -124,9 +124,9 @@ bool KivSetCurrentWord(const char* text) {
   }
   // A word has at most 63 characters: a longer text names none.
   char lower[64];
-  const std::size_t length = kiv::ascii::copyLowered(lower, sizeof lower, text);
+  const bool whole = kiv::ascii::copyBoundedLowered(lower, sizeof lower, text);
   const char* const* keys = kiv::state().wordKeys;
-  if (text[length] == '\0' && keys != nullptr && kiv::state().wordTable.Lookup(lower) != nullptr) {
+  if (whole && keys != nullptr && kiv::state().wordTable.Lookup(lower) != nullptr) {
     for (int i = 0; i < list.wordKeyCount; ++i) {
       if (std::strcmp(keys[i], lower) == 0) {
         list.currentWordIndex = i;
