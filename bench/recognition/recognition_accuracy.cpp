@@ -4,7 +4,8 @@
 // answers come out right on top; how many right answers keep a confidence at or above the
 // library's acceptance of 3500; how many strangers fall below it (or find no path at all).
 // A plain program, not a timing: run build/bench/recognition/bench_recognition_accuracy [--no-loop]
-// [--evidence FILE]; FILE gets the confidence's evidence of every utterance's best path, one line
+// [--evidence FILE] [--telephone]; --telephone speaks everything at 8 kHz, as a telephone carries
+// it, brought up to 16 kHz; FILE gets the confidence's evidence of every utterance's best path, one line
 // each (kind, right, speech frames, frames under fillers, path phones, loop margin per frame), the
 // material the confidence's weights are fitted on.
 #include <cstdio>
@@ -116,8 +117,10 @@ int main(int argc, char** argv) {
       withLoop = false;
     } else if (std::strcmp(argv[i], "--evidence") == 0 && i + 1 < argc) {
       evidence = std::fopen(argv[++i], "w");
+    } else if (std::strcmp(argv[i], "--telephone") == 0) {
+      kiv::bench::setTelephoneBand(true);
     } else {
-      std::fprintf(stderr, "usage: %s [--no-loop] [--evidence FILE]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--no-loop] [--evidence FILE] [--telephone]\n", argv[0]);
       return 2;
     }
   }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "audio_file_reader.h"
+#include "resampler.h"
 #include "support/recognition_context.h"
 #include "support/speech.h"
 
@@ -81,26 +82,47 @@ const std::vector<std::string> kStrangers = {
 };
 
 constexpr std::uint32_t kRate = 16000;
+constexpr std::uint32_t kTelephoneRate = 8000;
 
 // Speaks one utterance into dir and reads it back, with a quarter second of lead-in and a
 // third of a second of trailing silence.
+std::atomic<bool> telephoneBand{false};
+
+// Speech read at 8 kHz as the telephone carries it, brought to kRate as the audio input does.
+bool toTelephoneBand(std::vector<std::int16_t>* samples) {
+  std::vector<float> narrow(samples->size());
+  for (std::size_t i = 0; i < narrow.size(); ++i) narrow[i] = static_cast<float>((*samples)[i]) / 32768.0F;
+  audioin::Resampler up(kTelephoneRate, kRate);
+  std::vector<float> wide;
+  if (!up.valid() || !up.process(narrow.data(), narrow.size(), true, wide)) return false;
+  samples->resize(wide.size());
+  audioin::floatToShort(wide.data(), samples->data(), wide.size());
+  return true;
+}
+
 bool speak(const std::string& dir, std::size_t index, Utterance* u) {
   const std::string base = dir + "/u" + std::to_string(index);
   if (!test::synthesizeSpanish(u->text, base + ".wav", u->voice, u->wordsPerMinute)) return false;
   audioin::AudioFileReader reader;
-  if (reader.open(base + ".wav", kRate) != LHS_AUDIOIN_OK) return false;
-  u->samples.assign(kRate / 4, 0);
+  const bool telephone = telephoneBand;
+  if (reader.open(base + ".wav", telephone ? kTelephoneRate : kRate) != LHS_AUDIOIN_OK) return false;
+  std::vector<std::int16_t> speech;
   std::int16_t buffer[4096];
   while (!reader.finished()) {
     const std::uint32_t got = reader.read(buffer, 4096);
     if (got == 0) break;
-    u->samples.insert(u->samples.end(), buffer, buffer + got);
+    speech.insert(speech.end(), buffer, buffer + got);
   }
+  if (telephone && !toTelephoneBand(&speech)) return false;
+  u->samples.assign(kRate / 4, 0);
+  u->samples.insert(u->samples.end(), speech.begin(), speech.end());
   u->samples.resize(u->samples.size() + kRate / 3, 0);
   return true;
 }
 
 }  // namespace
+
+void setTelephoneBand(bool on) { telephoneBand = on; }
 
 const std::vector<std::string>& fittedVoices() {
   static const std::vector<std::string> voices = {"es", "es-419", "es+f3", "es-419+m3"};

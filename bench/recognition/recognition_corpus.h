@@ -35,6 +35,9 @@ struct Corpus {
 const std::vector<std::string>& fittedVoices();
 const std::vector<std::string>& heldOutVoices();
 
+// Speech spoken from now on comes at 8 kHz, as a telephone carries it, brought up to 16 kHz.
+void setTelephoneBand(bool on);
+
 // Every answer and every stranger in every voice, the paces taken in turn. False with a
 // message when espeak-ng or the audio reader fails.
 bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>& paces, Corpus* corpus,

@@ -8,6 +8,8 @@
 // same decoder's time on the twenty-answer conversation grammar as the baseline.
 // A plain program, not a timing:
 //   build/bench/recognition/bench_recognition_drill [--jobs N] [--words N] [--fitted|--held-out] [--quiet]
+//   [--telephone]
+// --telephone speaks everything at 8 kHz, as a telephone carries it, brought up to 16 kHz;
 // --jobs N decodes on N threads at once (quicker, but the latencies then include the
 // contention); --words N takes the first N rules of the list; --only WORDS (UTF-8, repeatable)
 // takes just the rules with those words; --evidence FILE writes, for every utterance, whether
@@ -229,10 +231,12 @@ int main(int argc, char** argv) {
       options.evidence = std::fopen(argv[++i], "w");
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.quiet = true;
+    } else if (std::strcmp(argv[i], "--telephone") == 0) {
+      kiv::bench::setTelephoneBand(true);
     } else {
       std::fprintf(stderr,
                    "usage: %s [--jobs N] [--words N] [--fitted|--held-out] [--quiet] [--only WORDS]... "
-                   "[--evidence FILE]\n",
+                   "[--evidence FILE] [--telephone]\n",
                    argv[0]);
       return 2;
     }

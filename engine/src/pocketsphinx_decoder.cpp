@@ -19,6 +19,7 @@
 
 #include "pocketsphinx_normalisation.h"
 #include "rule_graph_paths.h"
+#include "telephone_band.h"
 
 namespace kiv::engine {
 namespace {
@@ -738,6 +739,9 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   if (span.end <= span.begin) return result;
   State::Utterance u;
   u.samples = dithered(samples + span.begin, span.end - span.begin);
+  if (isTelephoneBand(samples + span.begin, span.end - span.begin, s.settings.sampleRate)) {
+    fillTelephoneGap(&u.samples, s.settings.sampleRate);
+  }
   u.speech = speechFrameMask(u.samples.data(), u.samples.size(), frameShift(s.settings.sampleRate),
                              frameWindow(s.settings.sampleRate));
 
