@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
 
 namespace kiv::engine {
@@ -33,36 +35,67 @@ std::vector<double> highPass(double cutoffHz, int sampleRate) {
   return taps;
 }
 
+// One output sample of a filter over x (zero outside it).
 template <typename Sample>
-std::vector<double> filtered(const Sample* x, std::size_t count, const std::vector<double>& taps) {
-  std::vector<double> y(count, 0.0);
+double filteredAt(const Sample* x, std::size_t count, const std::vector<double>& taps, std::size_t i) {
   const std::size_t middle = taps.size() / 2;
-  for (std::size_t i = 0; i < count; ++i) {
-    double acc = 0;
-    for (std::size_t t = 0; t < taps.size(); ++t) {
-      const std::size_t j = i + t;  // index into x shifted by middle
-      if (j < middle || j - middle >= count) continue;
-      acc += taps[t] * static_cast<double>(x[j - middle]);
-    }
-    y[i] = acc;
+  const std::size_t first = i < middle ? middle - i : 0;
+  const std::size_t end = std::min(taps.size(), count + middle - i);
+  double acc = 0;
+  for (std::size_t t = first; t < end; ++t) acc += taps[t] * static_cast<double>(x[i + t - middle]);
+  return acc;
+}
+
+// White noise kept to the gap, with an RMS of 1, kNoisePeriod samples that the fill repeats: a
+// floor needs no longer period, and the filter then runs once per rate, not once per utterance.
+constexpr std::size_t kNoisePeriod = 16384;
+
+const std::vector<double>& gapNoise(int sampleRate) {
+  static std::mutex lock;
+  static std::map<int, std::vector<double>> byRate;
+  const std::lock_guard<std::mutex> hold(lock);
+  std::vector<double>& noise = byRate[sampleRate];
+  if (!noise.empty()) return noise;
+  std::vector<double> white(kNoisePeriod);
+  std::uint32_t state = 0x2545F491U;
+  for (double& w : white) {
+    state ^= state << 13;  // xorshift32
+    state ^= state >> 17;
+    state ^= state << 5;
+    w = static_cast<double>(state) / 4294967296.0 - 0.5;
   }
-  return y;
+  const std::vector<double> taps = highPass(kGapFromHz, sampleRate);
+  noise.resize(kNoisePeriod);
+  double power = 0;
+  for (std::size_t i = 0; i < kNoisePeriod; ++i) {
+    noise[i] = filteredAt(white.data(), kNoisePeriod, taps, i);
+    power += noise[i] * noise[i];
+  }
+  const double rms = std::sqrt(power / static_cast<double>(kNoisePeriod));
+  for (double& n : noise) n /= rms;
+  return noise;
 }
 
 }  // namespace
 
 bool isTelephoneBand(const std::int16_t* samples, std::size_t count, int sampleRate) {
   if (samples == nullptr || count == 0 || sampleRate <= 2 * kMeasuredFromHz) return false;
-  const std::vector<double> high = filtered(samples, count, highPass(kMeasuredFromHz, sampleRate));
   double total = 0;
-  double above = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    total += static_cast<double>(samples[i]) * samples[i];
-    above += high[i] * high[i];
-  }
+  for (std::size_t i = 0; i < count; ++i) total += static_cast<double>(samples[i]) * samples[i];
   if (total <= 0) return false;
-  const double db = 10 * std::log10(std::max(above, 1e-12) / total);
-  return db <= kEmptyBandDb;
+  // Every other sample of the band above is enough to weigh its energy; wideband speech passes
+  // the limit within its first sounds, so the whole utterance is filtered only when it is
+  // telephone speech.
+  const double limit = total * std::pow(10.0, kEmptyBandDb / 10);
+  const std::vector<double> taps = highPass(kMeasuredFromHz, sampleRate);
+  constexpr std::size_t kStep = 2;
+  double above = 0;
+  for (std::size_t i = 0; i < count; i += kStep) {
+    const double y = filteredAt(samples, count, taps, i);
+    above += y * y * kStep;
+    if (above > limit) return false;
+  }
+  return true;
 }
 
 void fillTelephoneGap(std::vector<std::int16_t>* samples, int sampleRate) {
@@ -78,23 +111,11 @@ void fillTelephoneGap(std::vector<std::int16_t>* samples, int sampleRate) {
       power += static_cast<double>((*samples)[i]) * (*samples)[i];
     loudest = std::max(loudest, power / static_cast<double>(window));
   }
-  // White noise from a fixed seed, kept to the gap, at kGapFloorDb under that level.
-  std::vector<double> white(count);
-  std::uint32_t state = 0x2545F491U;
-  for (double& w : white) {
-    state ^= state << 13;  // xorshift32
-    state ^= state >> 17;
-    state ^= state << 5;
-    w = static_cast<double>(state) / 4294967296.0 - 0.5;
-  }
-  const std::vector<double> noise = filtered(white.data(), count, highPass(kGapFromHz, sampleRate));
-  double noisePower = 0;
-  for (const double n : noise) noisePower += n * n;
-  if (noisePower <= 0 || loudest <= 0) return;
-  const double gain =
-      std::sqrt(loudest / (noisePower / static_cast<double>(count))) * std::pow(10.0, kGapFloorDb / 20);
+  if (loudest <= 0) return;
+  const std::vector<double>& noise = gapNoise(sampleRate);
+  const double gain = std::sqrt(loudest) * std::pow(10.0, kGapFloorDb / 20);
   for (std::size_t i = 0; i < count; ++i) {
-    const double value = static_cast<double>((*samples)[i]) + noise[i] * gain;
+    const double value = static_cast<double>((*samples)[i]) + noise[i % kNoisePeriod] * gain;
     (*samples)[i] = static_cast<std::int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
   }
 }
