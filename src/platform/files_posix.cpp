@@ -223,12 +223,13 @@ void checkReadable(const char* const* paths, std::size_t begin, std::size_t end,
   // Paths come mostly in a few directories, often one after the other.
   std::vector<std::pair<std::string, int>> directories;
   std::size_t last = 0;
+  std::string native;
   for (std::size_t i = begin; i < end; ++i) {
     if (paths[i] == nullptr) {
       answers[i] = false;
       continue;
     }
-    const std::string native = nativePath(paths[i]);
+    nativePath(paths[i], &native);
     const std::size_t slash = native.find_last_of('/');
     const std::string_view name =
         slash == std::string::npos ? std::string_view(native) : std::string_view(native).substr(slash + 1);
