@@ -152,13 +152,16 @@ void shownPart(const char* part, char (&shown)[PartWord::kTextSize]) {
   for (char* c = shown; *c != '\0'; ++c) *c = *c == '_' ? ' ' : lower(*c);
 }
 
-int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phrase, WordListBuild& build) {
+namespace {
+
+// The words of the phrase, whose kind is phraseType.
+int addWordsOf(KivCharacter* character, int characterIndex, const KivPhrase* phrase, KivPhraseType phraseType,
+               WordListBuild& build) {
   build.log.open();
   if (character == nullptr || phrase == nullptr) return 0;
   KivWordTable& table = kiv::state().wordTable;
   if (build.wordsBefore < 0) build.wordsBefore = table.Count();
   const bool dropShortWords = kiv::state().gameMode == 1;
-  const KivPhraseType phraseType = phrase->getType();
   int created = 0;
   PartWord part;
   const int partCount = phrase->getPartCount();
@@ -201,6 +204,13 @@ int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phras
   return created;
 }
 
+}  // namespace
+
+int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phrase, WordListBuild& build) {
+  return addWordsOf(character, characterIndex, phrase,
+                    phrase != nullptr ? phrase->getType() : KivPhraseType::Normal, build);
+}
+
 // The data of the new words is read in groups, one step for all words of a group before the
 // next: the phrase's labels, then the clip and help entry they name, then those records'
 // texts. Each step reads records that are seldom in the cache (a phrase's label blocks, a
@@ -221,6 +231,8 @@ void WordListBuild::fillNewWords() {
     for (std::size_t i = 0; i < count; ++i) {
       data[i].clip =
           data[i].audioLabel != nullptr ? group[i].character->getAudio(data[i].audioLabel) : nullptr;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
       data[i].help = data[i].helpLabel != nullptr ? group[i].character->getHelp(data[i].helpLabel) : nullptr;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -235,23 +247,34 @@ void WordListBuild::fillNewWords() {
   unfilled.clear();
   // The slots in the order met, after each word's first; the records, all of this build,
   // lie close together.
-  for (const SlotMet& met : slotsMet) met.word->setCharacterIndex(met.slot);
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < slotsMet.size(); ++i) {
+    if (i + kAhead < slotsMet.size()) readAhead(slotsMet[i + kAhead].word);
+    slotsMet[i].word->setCharacterIndex(slotsMet[i].slot);
+  }
   slotsMet.clear();
 }
 
 int addPhrasesWords(KivCharacter* character, int characterIndex, KivPhrase* const* phrases, std::size_t count,
                     WordListBuild& build) {
-  // A group's records and first parts are asked for side by side before their words are
-  // taken one after the other.
+  // The records of the next group (their kind, their first part) are asked for side by side
+  // while the words of this one are taken.
   constexpr std::size_t kGroup = 8;
-  int created = 0;
-  for (std::size_t first = 0; first < count; first += kGroup) {
-    const std::size_t end = std::min(count, first + kGroup);
-    for (std::size_t i = first; i < end; ++i) {
-      if (phrases[i] != nullptr) readAhead(phrases[i]->getPart(0));
+  KivPhraseType kinds[2 * kGroup] = {};
+  const auto ask = [&](std::size_t first) {
+    for (std::size_t i = first; i < std::min(count, first + kGroup); ++i) {
+      if (phrases[i] == nullptr) continue;
+      kinds[i % (2 * kGroup)] = phrases[i]->getType();
+      readAhead(phrases[i]->getPart(0));
     }
-    for (std::size_t i = first; i < end; ++i)
-      created += addPhraseWords(character, characterIndex, phrases[i], build);
+  };
+  int created = 0;
+  ask(0);
+  for (std::size_t first = 0; first < count; first += kGroup) {
+    ask(first + kGroup);
+    for (std::size_t i = first; i < std::min(count, first + kGroup); ++i) {
+      created += addWordsOf(character, characterIndex, phrases[i], kinds[i % (2 * kGroup)], build);
+    }
   }
   return created;
 }
