@@ -184,9 +184,13 @@ int addWordsOf(KivCharacter* character, int characterIndex, const KivPhrase* phr
 
     KivWord* word = newWord();
     if (word == nullptr) continue;
+    // Its place among the words waiting for their data is taken before it enters the list,
+    // so that no word of the list misses its data.
+    build.unfilled.push_back(NewWord{word, character, phrase, p});
     // A word the table refuses cannot enter, and is dropped (unreported) rather than push
     // another word out; so are its later occurrences.
     if (!table.Add(text, word, false)) {
+      build.unfilled.pop_back();
       dropNewestWord();
       build.words.add(key, hash, KnownWord{});
       continue;
@@ -197,7 +201,6 @@ int addWordsOf(KivCharacter* character, int characterIndex, const KivPhrase* phr
     word->setCharacterIndex(characterIndex);
     word->set(text);
     word->setType(type);
-    build.unfilled.push_back(NewWord{word, character, phrase, p});
     build.words.add(key, hash, KnownWord{word, characterIndex, type});
     ++created;
   }
@@ -281,7 +284,9 @@ int addPhrasesWords(KivCharacter* character, int characterIndex, KivPhrase* cons
 
 int addPhraseWords(KivCharacter* character, int characterIndex, KivPhrase* phrase) {
   WordListBuild build;
-  return addPhraseWords(character, characterIndex, phrase, build);
+  const int created = addPhraseWords(character, characterIndex, phrase, build);
+  build.finish();
+  return created;
 }
 
 }  // namespace kiv::vocabulary

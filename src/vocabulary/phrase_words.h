@@ -48,7 +48,14 @@ struct SlotMet {
 // files checked and the log written.
 struct WordListBuild {
   WordListBuild() = default;
-  ~WordListBuild() { finish(); }
+  // A build left early (memory ran out) keeps what it can; a build that ends normally calls
+  // finish itself, so that what fails there reaches its caller.
+  ~WordListBuild() {
+    try {
+      finish();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the reports and data not yet written are lost
+    }
+  }
   WordListBuild(const WordListBuild&) = delete;
   WordListBuild& operator=(const WordListBuild&) = delete;
 
@@ -56,6 +63,8 @@ struct WordListBuild {
   // met since then their new slots.
   void fillNewWords();
 
+  // Fills the new words, checks the clip files and writes the log; a second call finds
+  // nothing left to do.
   void finish() {
     fillNewWords();
     if (log.keepsReports()) audioFiles.checkAll();

@@ -82,6 +82,7 @@ void addCharacterWords() {
     // Filled while the character's phrases are still in the cache.
     build.fillNewWords();
   }
+  build.finish();
 }
 
 // Whether the language map holds the word-list grammar already (from an earlier build).
