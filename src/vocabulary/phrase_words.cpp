@@ -260,8 +260,8 @@ void WordListBuild::fillNewWords() {
 
 int addPhrasesWords(KivCharacter* character, int characterIndex, KivPhrase* const* phrases, std::size_t count,
                     WordListBuild& build) {
-  // The records of the next group (their kind, their first part) are asked for side by side
-  // while the words of this one are taken.
+  // The records of the next group (their kind, their first and last parts) are asked for
+  // side by side while the words of this one are taken.
   constexpr std::size_t kGroup = 8;
   KivPhraseType kinds[2 * kGroup] = {};
   const auto ask = [&](std::size_t first) {
@@ -269,6 +269,7 @@ int addPhrasesWords(KivCharacter* character, int characterIndex, KivPhrase* cons
       if (phrases[i] == nullptr) continue;
       kinds[i % (2 * kGroup)] = phrases[i]->getType();
       readAhead(phrases[i]->getPart(0));
+      readAhead(phrases[i]->getPart(phrases[i]->getPartCount() - 1));
     }
   };
   int created = 0;
