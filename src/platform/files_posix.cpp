@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,12 +223,13 @@ void checkReadable(const char* const* paths, std::size_t begin, std::size_t end,
   // Paths come mostly in a few directories, often one after the other.
   std::vector<std::pair<std::string, int>> directories;
   std::size_t last = 0;
+  std::string native;
   for (std::size_t i = begin; i < end; ++i) {
     if (paths[i] == nullptr) {
       answers[i] = false;
       continue;
     }
-    const std::string native = nativePath(paths[i]);
+    nativePath(paths[i], &native);
     const std::size_t slash = native.find_last_of('/');
     const std::string_view name =
         slash == std::string::npos ? std::string_view(native) : std::string_view(native).substr(slash + 1);
@@ -255,6 +257,18 @@ void checkReadable(const char* const* paths, std::size_t begin, std::size_t end,
   }
 }
 
+// The cores this process may run on: a process held to one core gains nothing from more
+// threads, only their start and the switches between them.
+std::size_t usableCores() {
+#ifdef CPU_COUNT
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0)
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+#endif
+  return std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 // Each check is a system call that waits mostly on the kernel's own work, and the checks are
@@ -264,7 +278,7 @@ void opensForReading(const char* const* paths, std::size_t count, bool* answers)
   if (paths == nullptr || answers == nullptr) return;
   constexpr std::size_t kPathsPerThread = 256;
   constexpr std::size_t kMostThreads = 4;
-  const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+  const std::size_t cores = usableCores();
   const std::size_t shares =
       std::min({kMostThreads, cores, std::max<std::size_t>(1, count / kPathsPerThread)});
   std::vector<std::thread> helpers;

@@ -20,9 +20,9 @@ void appendCodePoint(std::string& out, char32_t c) {
 }
 
 template <typename Unit>
-std::string mapPath(const Unit* path) {
-  std::string out;
-  if (path == nullptr) return out;
+void mapPath(const Unit* path, std::string& out) {
+  out.clear();
+  if (path == nullptr) return;
   out.reserve(std::char_traits<Unit>::length(path));  // the length of an ASCII path
   bool lastWasSeparator = false;
   for (const Unit* p = path; *p != 0; ++p) {
@@ -36,6 +36,12 @@ std::string mapPath(const Unit* path) {
     lastWasSeparator = false;
     appendCodePoint(out, c);
   }
+}
+
+template <typename Unit>
+std::string mapPath(const Unit* path) {
+  std::string out;
+  mapPath(path, out);
   return out;
 }
 
@@ -43,6 +49,7 @@ std::string mapPath(const Unit* path) {
 
 std::string nativePath(const char* path) { return mapPath(path); }
 std::string nativePath(const char16_t* path) { return mapPath(path); }
+void nativePath(const char* path, std::string* native) { mapPath(path, *native); }
 
 bool isPathComponent(const char* name, std::size_t maxLength) {
   if (name == nullptr || name[0] == '\0') return false;

@@ -11,6 +11,9 @@ namespace kiv::platform {
 // the 8-bit text (ISO 8859-1) becomes the file system's encoding (UTF-8 on POSIX).
 std::string nativePath(const char* path);
 
+// The same into native, whose memory serves again: for many paths in a row.
+void nativePath(const char* path, std::string* native);
+
 // The same for a UTF-16 path (one code unit a character, as the library widens its texts).
 std::string nativePath(const char16_t* path);
 

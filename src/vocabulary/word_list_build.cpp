@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "asr/adapter.h"
 #include "frame/kiv_state.h"
@@ -27,39 +28,61 @@ void activateWordListLabel(_ASRUserData* userData) {
   asrActivateLabels(userData, labels, 1);
 }
 
-// The words of a phrase the character says, then those of every answer the player may give.
-void addPhraseAndAnswers(KivCharacter* character, int index, KivPhrase* phrase, WordListBuild& build) {
-  kiv::vocabulary::addPhraseWords(character, index, phrase, build);
-  const int responses = phrase->getResponseCount();
-  for (int r = 0; r < responses; ++r) {
-    const char* label = phrase->getResponse(r);
-    if (label != nullptr) {
-      kiv::vocabulary::addPhraseWords(character, index, character->getPlayerPhrase(label), build);
-    }
-  }
-}
-
-// The character's phrase under each key of the table, in the table's order. The character
-// looks a key up in its phrase table first, so an initiator's own record stands only when
-// that table lacks the key; a phrase-table item is that lookup's result already.
-void addTableWords(KivCharacter* character, int index, KivPhraseTable* table, WordListBuild& build) {
+// The phrases the character says under each key of the table, in the table's order. The
+// character looks a key up in its phrase table first, so an initiator's own record stands
+// only when that table lacks the key; a phrase-table item is that lookup's result already.
+void addSaidPhrases(KivCharacter* character, KivPhraseTable* table, std::vector<KivPhrase*>& said) {
   const bool phraseTable = table == character->getCharacterHash();
   for (KivPhrasePItem* item = table->First(); item != nullptr; item = table->Next(item)) {
     KivPhrase* phrase = phraseTable ? item->record : character->getCharacterHash()->Lookup(item->key);
     if (phrase == nullptr) phrase = item->record;
-    if (phrase != nullptr) addPhraseAndAnswers(character, index, phrase, build);
+    if (phrase != nullptr) said.push_back(phrase);
+  }
+}
+
+// Every phrase of the character in the order the build takes them: each phrase it says
+// (initiators first), followed by every answer the player may give to it, null for an
+// answer label that names no phrase. Taken a step at a time for all phrases (the phrases,
+// their answer labels, the answers), so that the records each step reads, seldom in the
+// cache, are read side by side rather than one after the other.
+void characterPhrases(KivCharacter* character, std::vector<KivPhrase*>& phrases) {
+  std::vector<KivPhrase*> said;
+  addSaidPhrases(character, character->getCharacterInitiatorHash(), said);
+  addSaidPhrases(character, character->getCharacterHash(), said);
+  std::vector<int> answerCounts(said.size());
+  std::vector<const char*> labels;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    const int responses = said[i]->getResponseCount();
+    for (int r = 0; r < responses; ++r) {
+      const char* label = said[i]->getResponse(r);
+      if (label == nullptr) continue;
+      labels.push_back(label);
+      ++answerCounts[i];
+    }
+  }
+  std::vector<KivPhrase*> answers(labels.size());
+  for (std::size_t a = 0; a < labels.size(); ++a) answers[a] = character->getPlayerPhrase(labels[a]);
+  phrases.clear();
+  std::size_t a = 0;
+  for (std::size_t i = 0; i < said.size(); ++i) {
+    phrases.push_back(said[i]);
+    for (int n = 0; n < answerCounts[i]; ++n) phrases.push_back(answers[a++]);
   }
 }
 
 void addCharacterWords() {
   KivState& state = kiv::state();
   WordListBuild build;
+  std::vector<KivPhrase*> phrases;
   for (int i = 0; i < state.characterCount && i < KivState::kMaxCharacters; ++i) {
     KivCharacter* character = state.characters[i];
     if (character == nullptr) continue;
-    addTableWords(character, i, character->getCharacterInitiatorHash(), build);
-    addTableWords(character, i, character->getCharacterHash(), build);
+    characterPhrases(character, phrases);
+    kiv::vocabulary::addPhrasesWords(character, i, phrases.data(), phrases.size(), build);
+    // Filled while the character's phrases are still in the cache.
+    build.fillNewWords();
   }
+  build.finish();
 }
 
 // Whether the language map holds the word-list grammar already (from an earlier build).
