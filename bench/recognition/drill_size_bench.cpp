@@ -29,28 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kSpokenWords = 20;
 
-// Distinct words of two syllables first, then of three, in a fixed order.
-std::vector<std::string> madeUpWords(std::size_t count) {
-  const std::vector<std::string> onsets = {"b", "d", "f", "g", "l", "m", "n", "p", "r", "s", "t", "ch"};
-  const std::vector<std::string> vowels = {"a", "e", "i", "o", "u"};
-  std::vector<std::string> syllables;
-  for (const std::string& o : onsets) {
-    for (const std::string& v : vowels) syllables.push_back(o + v);
-  }
-  std::vector<std::string> words;
-  // A stride through the syllables spreads neighbouring words over different sounds.
-  const std::size_t n = syllables.size();
-  for (std::size_t i = 0; words.size() < count && i < n * n; ++i) {
-    const std::size_t k = (i * 37) % (n * n);
-    words.push_back(syllables[k / n] + syllables[k % n]);
-  }
-  for (std::size_t i = 0; words.size() < count && i < n * n * n; ++i) {
-    const std::size_t k = (i * 1031) % (n * n * n);
-    words.push_back(syllables[k / (n * n)] + syllables[(k / n) % n] + syllables[k % n]);
-  }
-  return words;
-}
-
 struct ListSetup {
   std::unique_ptr<kiv::engine::PocketSphinxDecoder> ours;
   std::unique_ptr<kiv::engine::PlainPocketSphinx> plain;
@@ -58,7 +36,7 @@ struct ListSetup {
 
 const std::vector<kiv::bench::Utterance>& spoken() {
   static const std::vector<kiv::bench::Utterance> utterances = [] {
-    const std::vector<std::string> words = madeUpWords(100);
+    const std::vector<std::string> words = kiv::bench::madeUpWords(100);
     std::vector<kiv::bench::Utterance> made;
     for (std::size_t i = 0; i < kSpokenWords; ++i) {
       kiv::bench::Utterance u;
@@ -83,7 +61,7 @@ ListSetup* listOf(std::size_t words) {
   auto& slot = made[words];
   if (slot) return slot.get();
   slot = std::make_unique<ListSetup>();
-  const kiv::engine::ContextGraph context = kiv::test::wordListContext(madeUpWords(words));
+  const kiv::engine::ContextGraph context = kiv::test::wordListContext(kiv::bench::madeUpWords(words));
   kiv::engine::PocketSphinxSettings settings;
   settings.modelDirectory = kiv::bench::acousticModelDirectory();
   settings.phoneModel = kiv::bench::phoneLanguageModel();

@@ -187,6 +187,27 @@ bool speakUtterances(std::vector<Utterance>* utterances, std::string* error) {
   return true;
 }
 
+std::vector<std::string> madeUpWords(std::size_t count) {
+  const std::vector<std::string> onsets = {"b", "d", "f", "g", "l", "m", "n", "p", "r", "s", "t", "ch"};
+  const std::vector<std::string> vowels = {"a", "e", "i", "o", "u"};
+  std::vector<std::string> syllables;
+  for (const std::string& o : onsets) {
+    for (const std::string& v : vowels) syllables.push_back(o + v);
+  }
+  std::vector<std::string> words;
+  // A stride through the syllables spreads neighbouring words over different sounds.
+  const std::size_t n = syllables.size();
+  for (std::size_t i = 0; words.size() < count && i < n * n; ++i) {
+    const std::size_t k = (i * 37) % (n * n);
+    words.push_back(syllables[k / n] + syllables[k % n]);
+  }
+  for (std::size_t i = 0; words.size() < count && i < n * n * n; ++i) {
+    const std::size_t k = (i * 1031) % (n * n * n);
+    words.push_back(syllables[k / (n * n)] + syllables[(k / n) % n] + syllables[k % n]);
+  }
+  return words;
+}
+
 std::string acousticModelDirectory() { return "/usr/share/pocketsphinx/model/en-us/en-us"; }
 std::string phoneLanguageModel() { return "/usr/share/pocketsphinx/model/en-us/en-us-phone.lm.bin"; }
 

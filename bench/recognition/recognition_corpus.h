@@ -47,6 +47,10 @@ bool buildCorpus(const std::vector<std::string>& voices, const std::vector<int>&
 // False with a message when espeak-ng or the audio reader fails.
 bool speakUtterances(std::vector<Utterance>* utterances, std::string* error);
 
+// Distinct made-up Spanish words (two open syllables first, then three), in a fixed order, so
+// that a word list can be made as long as a benchmark needs: the first `count` of them.
+std::vector<std::string> madeUpWords(std::size_t count);
+
 // The installed English acoustic model and phone language model (pocketsphinx-en-us).
 std::string acousticModelDirectory();
 std::string phoneLanguageModel();

@@ -13,8 +13,10 @@
 //   alike: numbers, ordinals, months): taken then, a wrong word was taken as the asked one.
 // A plain program, not a timing:
 //   build/bench/recognition/bench_recognition_human [--narrow|--wide] [--drill|--conversation] [--jobs N]
-//   [--twice] [--quiet]
+//   [--twice] [--pad N] [--quiet]
 // --twice decodes everything a second time in the same decoders and counts changed verdicts.
+// --pad N makes the single words' list N words long with made-up words after the set's own
+// (a classroom drill over a large vocabulary); the wrong words asked stay the set's neighbours.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -45,6 +47,7 @@ struct Options {
   bool quiet = false;
   bool conversation = true;
   bool drill = true;
+  std::size_t pad = 0;  // --pad N: the single words' list made N words long
 };
 
 struct Take {
@@ -210,8 +213,19 @@ void conversation(const kiv::test::DevMaterial& m, bool narrow, bool allAnswers,
   if (!options.quiet) std::printf("%s", misses.c_str());
 }
 
-void drill(const char* title, const std::vector<std::string>& words, const std::vector<DevRecording>& all,
-           bool narrow, const Options& options) {
+// The set's words, then made-up words that are none of them until the list holds `size`.
+std::vector<std::string> padded(std::vector<std::string> words, std::size_t size) {
+  if (words.size() >= size) return words;
+  for (const std::string& w : kiv::bench::madeUpWords(size + words.size())) {
+    if (words.size() == size) break;
+    if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
+  }
+  return words;
+}
+
+// The first `ownWords` words of the list are the set's own; the rest only compete.
+void drill(const char* title, const std::vector<std::string>& words, std::size_t ownWords,
+           const std::vector<DevRecording>& all, bool narrow, const Options& options) {
   const kiv::engine::ContextGraph context = kiv::test::wordListContext(words);
   std::vector<Take> takes;
   for (const DevRecording& r : all) {
@@ -225,7 +239,7 @@ void drill(const char* title, const std::vector<std::string>& words, const std::
   }
   decodeAll(context, &takes, options);
   int taken = 0, top = 0, wrongTaken = 0, wrongTrusted = 0, none = 0, pairs = 0;
-  const int size = static_cast<int>(words.size());
+  const int size = static_cast<int>(ownWords);
   std::string misses;
   for (const Take& t : takes) {
     const bool said = std::any_of(t.entries.begin(), t.entries.end(),
@@ -287,12 +301,15 @@ int main(int argc, char** argv) {
       options.conversation = false;
     } else if (std::strcmp(argv[i], "--conversation") == 0) {
       options.drill = false;
+    } else if (std::strcmp(argv[i], "--pad") == 0 && i + 1 < argc) {
+      options.pad = static_cast<std::size_t>(std::atol(argv[++i]));
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       options.quiet = true;
     } else {
-      std::fprintf(stderr,
-                   "usage: %s [--narrow|--wide] [--drill|--conversation] [--jobs N] [--twice] [--quiet]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--narrow|--wide] [--drill|--conversation] [--jobs N] [--twice] [--pad N] [--quiet]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -312,8 +329,13 @@ int main(int argc, char** argv) {
       conversation(m, narrow, false, options);
     }
     if (options.drill) {
-      drill("the set's single words", m.drillWords, m.drillTakes, narrow, options);
-      drill("every sixth of them", small, m.drillTakes, narrow, options);
+      if (options.pad > m.drillWords.size()) {
+        drill("the set's single words and made-up ones", padded(m.drillWords, options.pad),
+              m.drillWords.size(), m.drillTakes, narrow, options);
+      } else {
+        drill("the set's single words", m.drillWords, m.drillWords.size(), m.drillTakes, narrow, options);
+      }
+      drill("every sixth of them", small, small.size(), m.drillTakes, narrow, options);
     }
     std::printf("\n");
   }

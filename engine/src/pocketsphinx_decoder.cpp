@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 #include "pocketsphinx_normalisation.h"
 #include "rule_graph_paths.h"
@@ -32,6 +33,16 @@ constexpr double kWideBeam = 1e-80;
 constexpr double kWideWordBeam = 1e-60;
 constexpr double kNarrowBeam = 1e-48;
 constexpr double kNarrowWordBeam = 7e-29;
+// A word list's search keeps at most about this many phone models active a frame: above it
+// PocketSphinx narrows the beams a little each frame (back to the full width once below). The
+// search's time goes with its active models, and a list's tree of them grows with its words:
+// a thousand words of two and three syllables make 6,600 models in all, so the cap never bites
+// there. At 5,000 (33,000 in the tree, 7,000 to 24,000 active a frame) it about halves the
+// slowest decodes. Recorded single words among 5,000 (the development set's, made-up words beside
+// them): 8,000 and 10,000 took 3 fewer of 109 at 8 kHz and 1 fewer at 16 kHz than no cap, 6,000
+// took 10 and 3 fewer. Other searches keep PocketSphinx's own cap.
+constexpr int kWordListMaxActiveHmms = 8000;
+constexpr int kMaxActiveHmms = 30000;
 constexpr const char* kSilenceProbability = "1e-8";
 constexpr float kLanguageWeight = 6.5F;
 
@@ -266,7 +277,8 @@ struct PocketSphinxDecoder::State {
   int generation = 0;
   std::string prefix;  // "g<generation>w"
   ContextGraph context;
-  std::vector<std::vector<int>> phoneCounts;  // per word, per pronunciation
+  std::vector<std::vector<int>> phoneCounts;   // per word, per pronunciation
+  std::unordered_map<int, int> rulesPerLabel;  // how many rules of the context carry each label
   std::vector<bool> active;
 
   struct Search {
@@ -276,6 +288,7 @@ struct PocketSphinxDecoder::State {
     std::uint64_t lastUse = 0;
     // In a word list's search, the grammar state each rule ends in (-1: none); empty otherwise.
     std::vector<int> ruleFinals;
+    int maxActiveHmms = kMaxActiveHmms;
   };
   std::vector<Search> searches;
   std::size_t current = 0;  // the selected search
@@ -291,6 +304,7 @@ struct PocketSphinxDecoder::State {
     searches.clear();
   }
   bool selectSearch(const std::vector<bool>& rules, bool narrow);
+  bool useSearch(std::size_t index);
   bool buildSearch(Search* search);
   std::vector<PathSegment> segments(ps_seg_t* iterator) const;
   int ruleOf(const std::vector<int>& words, const std::vector<bool>& rules) const;
@@ -393,6 +407,8 @@ bool PocketSphinxDecoder::load(const ContextGraph& context, std::string* error) 
     s.phoneCounts.push_back(std::move(counts));
   }
   s.context = context;
+  s.rulesPerLabel.clear();
+  for (const RuleGraph& rule : context.rules) ++s.rulesPerLabel[rule.label];
   s.active.assign(context.rules.size(), true);
   return true;
 }
@@ -411,8 +427,7 @@ bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules, bo
     Search& search = searches[i];
     if (search.rules == rules && search.narrow == narrow) {
       search.lastUse = useClock;
-      current = i;
-      return ps_set_search(grammar.get(), search.name.c_str()) == 0;
+      return useSearch(i);
     }
   }
   std::string name;
@@ -432,7 +447,16 @@ bool PocketSphinxDecoder::State::selectSearch(const std::vector<bool>& rules, bo
     ps_unset_search(grammar.get(), name.c_str());
     return false;
   }
-  return true;
+  return useSearch(current);
+}
+
+// The cap on active models is read from the settings at every frame, not kept by the search
+// when it is made, so it is set each time a search is chosen.
+bool PocketSphinxDecoder::State::useSearch(std::size_t index) {
+  current = index;
+  const Search& search = searches[index];
+  cmd_ln_set_int32_r(ps_get_config(grammar.get()), "-maxhmmpf", search.maxActiveHmms);
+  return ps_set_search(grammar.get(), search.name.c_str()) == 0;
 }
 
 bool PocketSphinxDecoder::State::buildSearch(Search* search) {
@@ -448,31 +472,48 @@ bool PocketSphinxDecoder::State::buildSearch(Search* search) {
   // best other rule is read from the same search (weighRival).
   const bool wordList = isWordList(rules);
   if (wordList) search->ruleFinals.assign(context.rules.size(), -1);
+  search->maxActiveHmms = wordList ? kWordListMaxActiveHmms : kMaxActiveHmms;
+  // A rule's states are numbered after those of the rules before it, leaving out the ones it
+  // shares: the search walks every state of the grammar twice a frame, so at thousands of
+  // one-word rules a state that is never used costs as much time as one that is.
+  struct Placement {
+    int offset = -1;  // the global number of its first own state; -1: not in the grammar
+    bool shareStart = false;
+    bool shareFinal = false;
+  };
+  std::vector<Placement> placements(context.rules.size());
   int states = 2;
-  std::vector<int> offsets(context.rules.size(), -1);
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
-    if (!rules[r] || !ruleCanBeSpoken(context.rules[r])) continue;
-    offsets[r] = states;
-    states += context.rules[r].stateCount;
+    const RuleGraph& rule = context.rules[r];
+    if (!rules[r] || !ruleCanBeSpoken(rule)) continue;
+    const bool startIsEntered = std::any_of(rule.arcs.begin(), rule.arcs.end(),
+                                            [&](const WordArc& arc) { return arc.to == rule.start; });
+    const bool finalIsLeft = std::any_of(rule.arcs.begin(), rule.arcs.end(),
+                                         [&](const WordArc& arc) { return arc.from == rule.final; });
+    Placement& p = placements[r];
+    p.offset = states;
+    p.shareStart = !startIsEntered && rule.start != rule.final;
+    p.shareFinal = !finalIsLeft && rule.start != rule.final && !wordList;
+    states += rule.stateCount - (p.shareStart ? 1 : 0) - (p.shareFinal ? 1 : 0);
   }
-  if (states == 2) return false;
+  if (std::none_of(placements.begin(), placements.end(), [](const Placement& p) { return p.offset >= 0; }))
+    return false;
   fsg_model_t* fsg = fsg_model_init(name.c_str(), ps_get_logmath(grammar.get()), kLanguageWeight, states);
   fsg->start_state = 0;
   fsg->final_state = 1;
   std::set<std::tuple<int, int, int>> added;
   for (std::size_t r = 0; r < context.rules.size(); ++r) {
-    if (offsets[r] < 0) continue;
+    const Placement& p = placements[r];
+    if (p.offset < 0) continue;
     const RuleGraph& rule = context.rules[r];
-    const bool startIsEntered = std::any_of(rule.arcs.begin(), rule.arcs.end(),
-                                            [&](const WordArc& arc) { return arc.to == rule.start; });
-    const bool finalIsLeft = std::any_of(rule.arcs.begin(), rule.arcs.end(),
-                                         [&](const WordArc& arc) { return arc.from == rule.final; });
-    const bool shareStart = !startIsEntered && rule.start != rule.final;
-    const bool shareFinal = !finalIsLeft && rule.start != rule.final && !wordList;
+    const bool shareStart = p.shareStart;
+    const bool shareFinal = p.shareFinal;
     auto global = [&](int state) {
       if (shareStart && state == rule.start) return 0;
       if (shareFinal && state == rule.final) return 1;
-      return offsets[r] + state;
+      // The shared states take no number of their own: the ones after them move down.
+      return p.offset + state - (shareStart && state > rule.start ? 1 : 0) -
+             (shareFinal && state > rule.final ? 1 : 0);
     };
     if (!shareStart) fsg_model_null_trans_add(fsg, 0, global(rule.start), 0);
     if (!shareFinal) fsg_model_null_trans_add(fsg, global(rule.final), 1, 0);
@@ -553,8 +594,9 @@ bool PocketSphinxDecoder::State::isWordList(const std::vector<bool>& rules) cons
     if (!rules[r]) continue;
     const int own = context.rules[r].label;
     if (own < 0 || (label >= 0 && own != label)) return false;
-    if (std::count_if(context.rules.begin(), context.rules.end(),
-                      [own](const RuleGraph& rule) { return rule.label == own; }) < 2)
+    // Counted once per context: counting here, for every rule of a list of 5,000, cost about
+    // 10 ms a decode.
+    if (const auto shared = rulesPerLabel.find(own); shared == rulesPerLabel.end() || shared->second < 2)
       return false;
     label = own;
   }
