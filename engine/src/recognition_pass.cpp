@@ -564,10 +564,11 @@ LhsStatus advancePass(EngineLock& lock, LhsHandle sourceHandle, std::uint32_t* e
       const Waited waited = waitForWorker(lock, sourceHandle, firstLook, kEarlyEndWaitMs, &pass, &chain,
                                           &hypotheses, &status, stopped);
       if (waited == Waited::Return) return status;
-      if (waited == Waited::Done && firstLook && pass->speculating)
+      if (waited == Waited::Done && firstLook && pass->speculating) {
         takeFirstLook(*pass, chain, std::move(hypotheses));
-      if (waited == Waited::Done && !firstLook && pass->secondLook == PassState::Look::Running)
+      } else if (waited == Waited::Done && !firstLook && pass->secondLook == PassState::Look::Running) {
         takeSecondLook(*pass, chain, std::move(hypotheses));
+      }
       if (!pass->events.empty()) continue;
     }
     if (pass->events.empty() && pass->phase != Phase::Decoding && !pass->stopWhenReported) {
