@@ -15,7 +15,8 @@
 // the current word). Each prints the verdicts, how many were right, and the latency's median,
 // 95th percentile and maximum over the verdicts.
 //
-// Usage: bench_felt_latency [--voices N] [--words N] [--answers N] [--scene conversation|drill]
+// Usage: bench_felt_latency [--voices N] [--words N] [--answers N] [--scene conversation|drill] [--each 1]
+// --each 1 prints every trial: what was said, what was heard and its latency.
 #include <sndfile.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -124,6 +125,8 @@ void waitForLoopEnd() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+bool printEachTrial = false;
+
 struct Trial {
   bool verdict = false;  // KivCheckVRResult returned true
   double latencyMs = 0;
@@ -158,6 +161,10 @@ Trial runTrial(const Utterance& utterance) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  if (printEachTrial)
+    std::fprintf(stderr, "  trial: heard \"%s\", %s after %.0f ms\n",
+                 kiv::test::latin1ToUtf8(trial.heard).c_str(), trial.verdict ? "verdict" : "no verdict",
+                 trial.latencyMs);
   KivSetVoiceRecognitionListeningMode(false);
   waitForLoopEnd();
   return trial;
@@ -302,6 +309,7 @@ int main(int argc, char** argv) {
     if (option == "--words") words = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--answers") answers = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--scene") scene = argv[i + 1];
+    if (option == "--each") printEachTrial = std::atoi(argv[i + 1]) != 0;
   }
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kivlatency-XXXXXX";

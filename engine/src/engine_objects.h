@@ -132,8 +132,9 @@ struct RecognizerObject : Object {
   std::vector<bool> activation;          // latest label activation, one flag per rule
   std::shared_ptr<DecodeWorker> worker;  // the decoding backend; none when scripted
   std::string poolKey;                   // where the worker goes back to when this closes; empty: nowhere
-  // A second decoder for the early decodes at a pause, so that what was said up to a pause
-  // never shapes the main decoder (its normalisations learn from every utterance).
+  // A second decoder for the first look at a pause, so that it and the main decoder's second
+  // look run side by side. (With the packaged model's batch cepstral normalisation over whole
+  // utterances neither decoder carries anything from one utterance to the next.)
   std::shared_ptr<DecodeWorker> earlyWorker;
   std::string earlyPoolKey;
   bool hasResult = false;
@@ -169,12 +170,21 @@ struct PassState {
   bool stopWhenReported = false;     // the pass ends once the queued events are out
   int lowSignalFrames = 0;
   bool lowSignalReported = false;
-  // The early end: once the speech has been quiet for kEarlyEndMs, what was said so far is
-  // decoded at once; a trusted result ends the utterance before the full trailing silence.
-  bool earlyEnd = false;       // this pass may end early (endpointing, and a longer trailing silence)
-  bool speculating = false;    // such a decode is with the worker
-  bool earlyEndTried = false;  // it was not trusted: this quiet stretch waits for the full silence
+  // The first look (see kEarlyEndMs): once the speech has been quiet for a while, what was
+  // said so far is decoded by the early worker; its result may end the utterance before the
+  // full trailing silence.
+  bool earlyEnd = false;       // this pass has a first look (endpointing, and a longer trailing silence)
+  bool speculating = false;    // the first look is with the early worker
+  bool earlyEndTried = false;  // it did not end the utterance: the second look or the full silence will
   int longestActiveRule = 0;   // words of the longest active rule; INT_MAX when one is not plain
+  bool wordList = false;       // the active rules are one word list
+  // The second look (see kSecondLookMs), made by the main decoder, and its result held for
+  // the full silence when it did not end the utterance.
+  enum class Look { None, Running, Held };
+  bool secondLookAllowed = false;
+  Look secondLook = Look::None;
+  std::vector<Hypothesis> held;
+  bool awaitFirstLook = false;  // the full silence came while the first look ran
 };
 
 struct AudioSourceObject : Object {

@@ -16,7 +16,6 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
-#include <unordered_map>
 
 #include "pocketsphinx_normalisation.h"
 #include "rule_graph_paths.h"
@@ -278,7 +277,6 @@ struct PocketSphinxDecoder::State {
   std::string prefix;  // "g<generation>w"
   ContextGraph context;
   std::vector<std::vector<int>> phoneCounts;   // per word, per pronunciation
-  std::unordered_map<int, int> rulesPerLabel;  // how many rules of the context carry each label
   std::vector<bool> active;
 
   struct Search {
@@ -314,6 +312,7 @@ struct PocketSphinxDecoder::State {
   struct Path {
     int score = 0;  // the search's total score of the path
     std::vector<PathSegment> segments;
+    bool unfinished = false;  // see Hypothesis::unfinished
   };
   // An utterance as the stages below share it: its samples, its speech frames and the phone
   // loop's score over it.
@@ -407,8 +406,6 @@ bool PocketSphinxDecoder::load(const ContextGraph& context, std::string* error) 
     s.phoneCounts.push_back(std::move(counts));
   }
   s.context = context;
-  s.rulesPerLabel.clear();
-  for (const RuleGraph& rule : context.rules) ++s.rulesPerLabel[rule.label];
   s.active.assign(context.rules.size(), true);
   return true;
 }
@@ -589,18 +586,7 @@ int PocketSphinxDecoder::State::ruleOf(const std::vector<int>& words, const std:
 // their own. The active part of a list is still a list (the other rules that a rival search
 // weighs).
 bool PocketSphinxDecoder::State::isWordList(const std::vector<bool>& rules) const {
-  int label = -1;
-  for (std::size_t r = 0; r < context.rules.size() && r < rules.size(); ++r) {
-    if (!rules[r]) continue;
-    const int own = context.rules[r].label;
-    if (own < 0 || (label >= 0 && own != label)) return false;
-    // Counted once per context: counting here, for every rule of a list of 5,000, cost about
-    // 10 ms a decode.
-    if (const auto shared = rulesPerLabel.find(own); shared == rulesPerLabel.end() || shared->second < 2)
-      return false;
-    label = own;
-  }
-  return label >= 0;
+  return kiv::engine::isWordList(context, rules);
 }
 
 ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegment>& path,
@@ -633,16 +619,23 @@ ConfidenceEvidence PocketSphinxDecoder::State::weigh(const std::vector<PathSegme
 }
 
 // Stage one, the search: the selected grammar search over the utterance, and the path it ends
-// on; none when no path reaches the grammar's final state.
+// on; none when no path reaches the grammar's final state. Before the utterance is closed,
+// the search's best word exit in the last frame may lie anywhere in the grammar; when it
+// scores above every exit into the final state, the speech stopped inside an answer (at a
+// comma, say) and the path found is unfinished.
 std::optional<PocketSphinxDecoder::State::Path> PocketSphinxDecoder::State::searchOnce(
     const std::vector<std::int16_t>& samples) {
   ps_decoder_t* g = grammar.get();
   if (ps_start_utt(g) < 0) return std::nullopt;
   ps_process_raw(g, samples.data(), samples.size(), FALSE, TRUE);
+  int32 openScore = 0;
+  const bool open = ps_get_hyp(g, &openScore) != nullptr;
   ps_end_utt(g);
   int32 score = 0;
   if (ps_get_hyp(g, &score) == nullptr) return std::nullopt;
-  return Path{score, segments(ps_seg_iter(g))};
+  Path path{score, segments(ps_seg_iter(g))};
+  path.unfinished = open && openScore > score;
+  return path;
 }
 
 // Stage two, the words of a path: the grammar words it took (fillers dropped) and the entry
@@ -801,6 +794,7 @@ std::vector<Hypothesis> PocketSphinxDecoder::decode(const std::int16_t* samples,
   s.evidence.found = true;
   s.evidence.confidence = s.weigh(best->segments, u.speech, 0, u.loop.frames, u.loop.score);
   Hypothesis top = s.entryFor(*best, rule, u);
+  top.unfinished = best->unfinished;
   std::optional<State::Path> rival;
   if (wordList) {
     rival = s.weighRival(rule, best->score);

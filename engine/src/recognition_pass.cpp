@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "rule_graph_paths.h"
 #include "text_codec.h"
 
 namespace kiv::engine {
@@ -44,6 +45,9 @@ void endPass(PassState& pass) {
   pass.stopWhenReported = false;
   pass.speculating = false;
   pass.earlyEndTried = false;
+  pass.secondLook = PassState::Look::None;
+  pass.awaitFirstLook = false;
+  pass.held.clear();
   pass.endpointer.reset();
 }
 
@@ -138,6 +142,71 @@ void reportResult(PassState& pass, const Chain& chain, std::vector<Hypothesis> h
   pass.stopWhenReported = true;
 }
 
+// Whether the learner may still be saying more than the best entry of a sentence: the search
+// stopped inside an answer (at a comma, say), or its words begin a longer active answer.
+bool mayGoOn(const PassState& pass, const ContextData& context, const Hypothesis& best) {
+  if (best.unfinished) return true;
+  for (std::size_t r = 0; r < context.graph.rules.size() && r < pass.activeRules.size(); ++r) {
+    if (pass.activeRules[r] && ruleContinuesWords(context.graph.rules[r], best.words)) return true;
+  }
+  return false;
+}
+
+// Whether a look's result ends the utterance before the full silence.
+// - In a word list (or where every active rule is one word) the learner says one entry, and
+//   either look decodes the same speech and edges: a trusted entry ends it, and a doubtful one
+//   once the search ended at it. A trusted one is not held back where a phrase of the list
+//   begins with it: in a list searched without silence, the search often finds a single word
+//   that begins a phrase ("sí") unfinished.
+// - In sentences, a trusted entry ends it unless the learner may still be saying more. A
+//   doubtful one waits for the full silence: at a long comma pause, the second look of "Sí,
+//   tengo una reserva" found "Todavía no" at confidence 0.
+bool endsTheUtterance(const PassState& pass, const Chain& chain, const std::vector<Hypothesis>& hypotheses) {
+  if (hypotheses.empty() || hypotheses.front().words.empty() || chain.recognizer->contextData == nullptr)
+    return false;
+  const Hypothesis& best = hypotheses.front();
+  if (pass.wordList || pass.longestActiveRule <= 1) return !best.doubtful || !best.unfinished;
+  return !best.doubtful && !mayGoOn(pass, *chain.recognizer->contextData, best);
+}
+
+void reportDecode(PassState& pass, const Chain& chain, std::vector<Hypothesis> hypotheses) {
+  reportResult(pass, chain, std::move(hypotheses));
+  pass.utterance.clear();
+}
+
+// A result before the full trailing silence: the utterance ends as that silence would end it.
+void endEarly(PassState& pass, const Chain& chain, std::vector<Hypothesis> hypotheses) {
+  pass.events.push_back(LHS_EVENT_TS_FX_DETECTED);
+  judgeUtterance(pass, *chain.fx);
+  reportDecode(pass, chain, std::move(hypotheses));
+}
+
+// The speech went on after a pause: what the looks decoded was half an utterance.
+void dropLooks(PassState& pass, RecognizerObject& rec) {
+  if ((pass.speculating || pass.earlyEndTried) && rec.earlyWorker != nullptr)
+    rec.earlyWorker->cancelTentative();
+  if (pass.secondLook != PassState::Look::None && rec.worker != nullptr) rec.worker->cancel();
+  pass.speculating = false;
+  pass.earlyEndTried = false;
+  pass.secondLook = PassState::Look::None;
+  pass.held.clear();
+}
+
+// The decode of the whole utterance once the first look has had its say: the second look's
+// result when it has one, its decode when it runs, else (a trailing silence too short for a
+// second look) a decode of the whole utterance.
+void decodeWhole(PassState& pass, const Chain& chain) {
+  RecognizerObject& rec = *chain.recognizer;
+  if (pass.secondLook == PassState::Look::Held) {
+    reportDecode(pass, chain, std::move(pass.held));
+    return;
+  }
+  pass.phase = Phase::Decoding;
+  if (pass.secondLook == PassState::Look::Running) return;
+  rec.worker->submit(std::move(pass.utterance), pass.activeRules, pass.maxEntries);
+  pass.utterance.clear();
+}
+
 void finishUtterance(PassState& pass, const Chain& chain, FrameEvent ended) {
   pass.events.push_back(ended == FrameEvent::SpeechEndedByFrontEnd ? LHS_EVENT_TS_FX_DETECTED
                                                                    : LHS_EVENT_TS_REC_DETECTED);
@@ -147,63 +216,90 @@ void finishUtterance(PassState& pass, const Chain& chain, FrameEvent ended) {
     pass.stopWhenReported = true;
     return;
   }
-  // An early decode still running, or not trusted, gives way to the decode of the whole.
-  if (pass.speculating && rec.earlyWorker != nullptr) rec.earlyWorker->cancel();
-  pass.speculating = false;
-  pass.earlyEndTried = false;
   if (!anyRuleActive(pass) || rec.worker == nullptr || rec.contextData == nullptr) {
+    dropLooks(pass, rec);
     rec.result = ResultData{};
     rec.hasResult = true;
     pass.events.push_back(LHS_EVENT_RESULT);
     pass.stopWhenReported = true;
     return;
   }
-  rec.worker->submit(std::move(pass.utterance), pass.activeRules, pass.maxEntries);
-  pass.utterance.clear();
-  pass.phase = Phase::Decoding;
+  // A first look still running has its say first, as it would on a machine less busy: the
+  // verdict does not depend on how fast the decoders were.
+  if (pass.speculating) {
+    pass.phase = Phase::Decoding;
+    pass.awaitFirstLook = true;
+    return;
+  }
+  decodeWhole(pass, chain);
 }
 
-// Starts the early decode once the speech has been quiet long enough, and drops it when the
+// What the first look decodes: the utterance so far, with its last kFirstLookPadMs (quiet,
+// since the front end has heard kEarlyEndMs of quiet) once more after it. The decode of the
+// whole keeps 200 ms of silence after the speech (decodedSpan), and the speech's soft end
+// often lies some 50 ms after the front end's last loud frame: without the stand-in for the
+// quiet still to come, the first look of "Media docena de huevos" scored 3116 where the whole
+// scored 9527; with it, 8865.
+std::vector<std::int16_t> firstLookSamples(const PassState& pass) {
+  std::vector<std::int16_t> samples = pass.utterance;
+  const std::size_t pad = std::min(samples.size(), static_cast<std::size_t>(pass.frameSamples) *
+                                                       static_cast<std::size_t>(kFirstLookPadMs / kFrameMs));
+  samples.insert(samples.end(), pass.utterance.end() - static_cast<std::ptrdiff_t>(pad),
+                 pass.utterance.end());
+  return samples;
+}
+
+// Starts the looks once the speech has been quiet long enough, and drops them when the
 // learner speaks on.
 void considerEarlyEnd(PassState& pass, const Chain& chain) {
-  if (!pass.earlyEnd) return;
   RecognizerObject& rec = *chain.recognizer;
-  if (pass.endpointer->quietMs() == 0) {
-    // The early decode, running or done, was of half an utterance.
-    if ((pass.speculating || pass.earlyEndTried) && rec.earlyWorker != nullptr)
-      rec.earlyWorker->cancelTentative();
-    pass.speculating = false;
-    pass.earlyEndTried = false;
+  const int quiet = pass.endpointer->quietMs();
+  if (quiet == 0) {
+    dropLooks(pass, rec);
     return;
   }
-  if (pass.speculating || pass.earlyEndTried || pass.endpointer->quietMs() < kEarlyEndMs) return;
-  if (!anyRuleActive(pass) || rec.earlyWorker == nullptr || rec.contextData == nullptr) return;
-  rec.earlyWorker->submit(pass.utterance, pass.activeRules, pass.maxEntries);
-  pass.speculating = true;
+  if (!anyRuleActive(pass) || rec.contextData == nullptr) return;
+  if (pass.earlyEnd && !pass.speculating && !pass.earlyEndTried && quiet >= kEarlyEndMs) {
+    rec.earlyWorker->submit(firstLookSamples(pass), pass.activeRules, pass.maxEntries);
+    pass.speculating = true;
+  }
+  if (pass.secondLookAllowed && pass.secondLook == PassState::Look::None && quiet >= kSecondLookMs) {
+    rec.worker->submit(pass.utterance, pass.activeRules, pass.maxEntries);
+    pass.secondLook = PassState::Look::Running;
+  }
 }
 
-// The early decode is done: a trusted best entry ends the utterance here, as the trailing
-// silence would have; anything else waits for that silence and the decode of the whole.
-void takeEarlyResult(PassState& pass, const Chain& chain, std::vector<Hypothesis> hypotheses) {
+// The first look is done: it ends the utterance, or leaves it to the second look and the full
+// silence.
+void takeFirstLook(PassState& pass, const Chain& chain, std::vector<Hypothesis> hypotheses) {
   pass.speculating = false;
   keepActiveRules(pass, &hypotheses);
-  // A doubtful entry is taken too when every active rule is a single word (a word list):
-  // nothing the learner could still add would make another answer of it. Longer answers wait
-  // for the whole silence and the main decoder.
-  const bool complete =
-      !hypotheses.empty() && pass.longestActiveRule <= 1 && !hypotheses.front().words.empty();
-  if (hypotheses.empty() || (hypotheses.front().doubtful && !complete)) {
+  if (!endsTheUtterance(pass, chain, hypotheses)) {
     pass.earlyEndTried = true;
+    // A second look that came back first and was waiting for this one.
+    if (pass.secondLook == PassState::Look::Held && endsTheUtterance(pass, chain, pass.held)) {
+      pass.secondLook = PassState::Look::None;
+      endEarly(pass, chain, std::move(pass.held));
+    }
     return;
   }
-  pass.events.push_back(LHS_EVENT_TS_FX_DETECTED);
-  judgeUtterance(pass, *chain.fx);
-  reportResult(pass, chain, std::move(hypotheses));
-  // The main decoder hears every whole utterance, as it would without the early end, so that
-  // what it learns from one utterance for the next stays the same; its result is not wanted.
-  if (chain.recognizer->worker != nullptr)
-    chain.recognizer->worker->submit(std::move(pass.utterance), pass.activeRules, pass.maxEntries);
-  pass.utterance.clear();
+  if (pass.secondLook == PassState::Look::Running) chain.recognizer->worker->cancel();
+  pass.secondLook = PassState::Look::None;
+  endEarly(pass, chain, std::move(hypotheses));
+}
+
+// The second look is done: it ends the utterance as the first would; anything else is held
+// for the full trailing silence, unless the learner speaks on.
+void takeSecondLook(PassState& pass, const Chain& chain, std::vector<Hypothesis> hypotheses) {
+  keepActiveRules(pass, &hypotheses);
+  // While the first look runs, it has its say first (as on a machine less busy).
+  if (!pass.speculating && endsTheUtterance(pass, chain, hypotheses)) {
+    pass.secondLook = PassState::Look::None;
+    endEarly(pass, chain, std::move(hypotheses));
+    return;
+  }
+  pass.secondLook = PassState::Look::Held;
+  pass.held = std::move(hypotheses);
 }
 
 void processFrame(PassState& pass, const Chain& chain, const std::int16_t* frame) {
@@ -363,6 +459,10 @@ LhsStatus startPass(AudioSourceObject* source) {
     pass.longestActiveRule =
         words < 0 ? std::numeric_limits<int>::max() : std::max(pass.longestActiveRule, words);
   }
+  pass.wordList = rec->contextData != nullptr && isWordList(rec->contextData->graph, pass.activeRules);
+  pass.secondLookAllowed = !pass.scripted && settings.enabled && settings.endpointing &&
+                           pass.recognizerEnabled && settings.trailingSilenceMs > kSecondLookMs &&
+                           rec->worker != nullptr;
   pass.earlyEnd = !pass.scripted && settings.enabled && settings.endpointing && pass.recognizerEnabled &&
                   settings.trailingSilenceMs > kEarlyEndMs && rec->earlyWorker != nullptr &&
                   rec->earlyWorker->readyFor(rec->contextData.get());
@@ -423,14 +523,29 @@ LhsStatus advancePass(EngineLock& lock, LhsHandle sourceHandle, std::uint32_t* e
       // The pass is over for the audio: what comes now only moves the energy reading.
       measureOnly(*pass, *chain.fx);
       std::vector<Hypothesis> hypotheses;
-      const Waited waited = waitForWorker(lock, sourceHandle, false, kDecodeWaitMs, &pass, &chain,
+      const bool firstLook = pass->awaitFirstLook;
+      const Waited waited = waitForWorker(lock, sourceHandle, firstLook, kDecodeWaitMs, &pass, &chain,
                                           &hypotheses, &status, stopped);
       if (waited == Waited::Return) return status;
       if (waited == Waited::NotYet) {
         *needData = 1;
         return LHS_OK;
       }
-      reportResult(*pass, chain, std::move(hypotheses));
+      if (firstLook) {
+        pass->awaitFirstLook = false;
+        pass->speculating = false;
+        keepActiveRules(*pass, &hypotheses);
+        if (endsTheUtterance(*pass, chain, hypotheses)) {
+          if (pass->secondLook == PassState::Look::Running) chain.recognizer->worker->cancel();
+          pass->secondLook = PassState::Look::None;
+          reportDecode(*pass, chain, std::move(hypotheses));
+        } else {
+          decodeWhole(*pass, chain);
+        }
+        continue;
+      }
+      pass->secondLook = PassState::Look::None;
+      reportDecode(*pass, chain, std::move(hypotheses));
       continue;
     }
     std::size_t at = 0;
@@ -440,14 +555,20 @@ LhsStatus advancePass(EngineLock& lock, LhsHandle sourceHandle, std::uint32_t* e
       at += frame;
     }
     pass->pending.erase(pass->pending.begin(), pass->pending.begin() + static_cast<std::ptrdiff_t>(at));
-    if (pass->events.empty() && pass->phase == Phase::Speech && pass->speculating) {
-      // The audio is used up while the early decode runs: wait a little for it rather than a
-      // whole step of audio.
+    const bool secondLookRuns = pass->secondLook == PassState::Look::Running;
+    if (pass->events.empty() && pass->phase == Phase::Speech && (pass->speculating || secondLookRuns)) {
+      // The audio is used up while a look runs: wait a little for it rather than a whole step
+      // of audio.
+      const bool firstLook = pass->speculating;
       std::vector<Hypothesis> hypotheses;
-      const Waited waited = waitForWorker(lock, sourceHandle, true, kEarlyEndWaitMs, &pass, &chain,
+      const Waited waited = waitForWorker(lock, sourceHandle, firstLook, kEarlyEndWaitMs, &pass, &chain,
                                           &hypotheses, &status, stopped);
       if (waited == Waited::Return) return status;
-      if (waited == Waited::Done && pass->speculating) takeEarlyResult(*pass, chain, std::move(hypotheses));
+      if (waited == Waited::Done && firstLook && pass->speculating) {
+        takeFirstLook(*pass, chain, std::move(hypotheses));
+      } else if (waited == Waited::Done && !firstLook && pass->secondLook == PassState::Look::Running) {
+        takeSecondLook(*pass, chain, std::move(hypotheses));
+      }
       if (!pass->events.empty()) continue;
     }
     if (pass->events.empty() && pass->phase != Phase::Decoding && !pass->stopWhenReported) {

@@ -16,11 +16,17 @@ namespace kiv::engine {
 // answers decode within it, so their result follows the trailing silence at once.
 constexpr int kDecodeWaitMs = 80;
 
-// Quiet after speech at which what was said so far is decoded. A trusted result of that
-// decode ends the utterance then; any other is reported once the full trailing silence has
-// shown that nothing more comes, so that a pause at a comma or a sentence not yet finished is
-// not cut. Speech that resumes drops it, and the whole utterance is decoded later.
+// Two looks at what was said before the full trailing silence. The first, at kEarlyEndMs of
+// quiet, and the second, at kSecondLookMs, which decodes the speech with the same edge of
+// silence as the decode of the whole utterance would (see decodedSpan). Either ends the
+// utterance with a trusted result (in a word list with any result), unless the learner may
+// still be saying more: the search stopped inside an answer (a comma), or the words heard
+// begin a longer active answer. Anything else waits for the full silence, and is then the
+// second look's result, decoded already. Speech that resumes drops both.
 constexpr int kEarlyEndMs = 150;
+constexpr int kSecondLookMs = 200;
+// The first look hears this much of the quiet so far once more (see firstLookSamples).
+constexpr int kFirstLookPadMs = 100;
 
 // How long an advance step waits for that decode before it asks for more audio: about one
 // step of the recognition loop's audio.

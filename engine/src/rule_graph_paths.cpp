@@ -1,5 +1,6 @@
 #include "rule_graph_paths.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kiv::engine {
@@ -24,10 +25,9 @@ void closeOverEmptyArcs(const RuleGraph& rule, std::vector<bool>* states) {
   }
 }
 
-}  // namespace
-
-bool ruleAcceptsWords(const RuleGraph& rule, const std::vector<int>& words) {
-  if (!validState(rule, rule.start) || !validState(rule, rule.final)) return false;
+// The states that the words lead to from the rule's start; none when no path spells them.
+std::vector<bool> statesAfterWords(const RuleGraph& rule, const std::vector<int>& words) {
+  if (!validState(rule, rule.start) || !validState(rule, rule.final)) return {};
   std::vector<bool> current(static_cast<std::size_t>(rule.stateCount), false);
   current[static_cast<std::size_t>(rule.start)] = true;
   closeOverEmptyArcs(rule, &current);
@@ -41,11 +41,40 @@ bool ruleAcceptsWords(const RuleGraph& rule, const std::vector<int>& words) {
         any = true;
       }
     }
-    if (!any) return false;
+    if (!any) return {};
     closeOverEmptyArcs(rule, &next);
     current = std::move(next);
   }
-  return current[static_cast<std::size_t>(rule.final)];
+  return current;
+}
+
+}  // namespace
+
+bool ruleAcceptsWords(const RuleGraph& rule, const std::vector<int>& words) {
+  const std::vector<bool> reached = statesAfterWords(rule, words);
+  return !reached.empty() && reached[static_cast<std::size_t>(rule.final)];
+}
+
+bool ruleContinuesWords(const RuleGraph& rule, const std::vector<int>& words) {
+  const std::vector<bool> reached = statesAfterWords(rule, words);
+  if (reached.empty()) return false;
+  return std::any_of(rule.arcs.begin(), rule.arcs.end(), [&](const WordArc& arc) {
+    return arc.word >= 0 && validState(rule, arc.from) && validState(rule, arc.to) &&
+           reached[static_cast<std::size_t>(arc.from)];
+  });
+}
+
+bool isWordList(const ContextGraph& context, const std::vector<bool>& active) {
+  int label = -1;
+  for (std::size_t r = 0; r < context.rules.size() && r < active.size(); ++r) {
+    if (!active[r]) continue;
+    const int own = context.rules[r].label;
+    if (own < 0 || (label >= 0 && own != label)) return false;
+    label = own;
+  }
+  if (label < 0) return false;
+  return std::count_if(context.rules.begin(), context.rules.end(),
+                       [label](const RuleGraph& rule) { return rule.label == label; }) >= 2;
 }
 
 bool ruleCanBeSpoken(const RuleGraph& rule) {

@@ -13,6 +13,14 @@ namespace kiv::engine {
 // (indices into the context's words). Arcs without a word are taken freely.
 bool ruleAcceptsWords(const RuleGraph& rule, const std::vector<int>& words);
 
+// True when some path from the rule's start spells these words and goes on with at least
+// one more word: what was said so far may be the start of this longer answer.
+bool ruleContinuesWords(const RuleGraph& rule, const std::vector<int>& words);
+
+// True when the active rules are one word list: they all carry one label that at least two
+// rules of the context share (a classroom list), whatever their number.
+bool isWordList(const ContextGraph& context, const std::vector<bool>& active);
+
 // True when the rule has at least one path from start to final that carries a word.
 bool ruleCanBeSpoken(const RuleGraph& rule);
 

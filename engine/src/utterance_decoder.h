@@ -51,6 +51,10 @@ struct Hypothesis {
   // acoustic margin per frame over a free phone loop (score units, higher is better, about 0
   // for a word said well). Empty when the decoder weighs no words.
   std::vector<double> wordMargins;
+  // Set on the best entry when the search's best path through the end of the audio stops
+  // inside an answer rather than at its end (what was said up to a comma, say): the
+  // learner may not have finished.
+  bool unfinished = false;
 };
 
 class UtteranceDecoder {

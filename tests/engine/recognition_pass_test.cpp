@@ -3,6 +3,7 @@
 // on its own thread, and the result ends the pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -31,9 +32,11 @@ struct Seen {
   std::size_t samples = 0;
   std::vector<std::size_t> sizes;  // of every decode, in the order they began
   int decodes = 0;
-  bool hold = false;          // decode waits until released
-  bool ignoreActive = false;  // a faulty decoder: every rule, active or not
-  bool doubtful = false;      // every best entry may be a stranger
+  bool hold = false;                  // decode waits until released
+  bool ignoreActive = false;          // a faulty decoder: every rule, active or not
+  bool doubtful = false;              // every best entry may be a stranger
+  bool unfinished = false;            // the search stopped inside an answer
+  bool confidenceFromLength = false;  // confidence 4000 + the milliseconds decoded: tells the decodes apart
 };
 
 class StandInDecoder : public engine::UtteranceDecoder {
@@ -65,7 +68,9 @@ class StandInDecoder : public engine::UtteranceDecoder {
         h.wordMargins.push_back(0.014 - 10.0 * static_cast<double>(h.wordMargins.size()));
       }
       h.confidence = (seen_->doubtful ? 2000 : 7000) - 1000 * static_cast<std::uint32_t>(found.size());
+      if (seen_->confidenceFromLength) h.confidence = 4000 + static_cast<std::uint32_t>(count / 16);
       h.doubtful = seen_->doubtful;
+      h.unfinished = seen_->unfinished && found.empty();
       found.push_back(h);
     }
     return found;
@@ -109,6 +114,13 @@ class RecognitionPass : public ::testing::Test {
   std::size_t decodedSize(std::size_t n) {
     std::lock_guard<std::mutex> guard(seen.lock);
     return n < seen.sizes.size() ? seen.sizes[n] : 0;
+  }
+
+  // Whether some decode had this many samples (the two looks run on two decoders at once, so
+  // their order is not known).
+  bool decodedOfSize(std::size_t size) {
+    std::lock_guard<std::mutex> guard(seen.lock);
+    return std::find(seen.sizes.begin(), seen.sizes.end(), size) != seen.sizes.end();
   }
 
   // The rule flags of the latest decode, read under the lock: the main decoder may be at work.
@@ -169,35 +181,30 @@ TEST_F(RecognitionPass, AnUtteranceGivesSpeechTrailingSilenceAndAResultThatEndsT
                                                   "as"}));
   EXPECT_EQ(read.confidences, (std::vector<uint32_t>{7000}));
   EXPECT_EQ(read.type, LHS_RESULT_RECOGNISED);
-  // 300 ms of lead-in, 700 ms of tone and the quiet after which the trusted result of the early
-  // decode ended the utterance.
-  EXPECT_EQ(decodedSize(0), static_cast<std::size_t>(16 * (1000 + engine::kEarlyEndMs)));
+  // 300 ms of lead-in, 700 ms of tone and the quiet after which the trusted result of the first
+  // look ended the utterance, with the end of that quiet heard once more.
+  EXPECT_EQ(decodedSize(0),
+            static_cast<std::size_t>(16 * (1000 + engine::kEarlyEndMs + engine::kFirstLookPadMs)));
 }
 
-// An early decode that is not trusted (a stranger, or the first half of a sentence at a
-// comma) gives way to the decode of the whole utterance once the full trailing silence has
-// come; a pause shorter than that silence does not cut the utterance.
-TEST_F(RecognitionPass, AnUntrustedEarlyDecodeWaitsForTheTrailingSilenceAndAPauseDoesNotCut) {
+// A result that is not trusted (a stranger, or the first half of a sentence at a comma) waits
+// for the full trailing silence and is then the second look's, of the whole utterance; a pause
+// shorter than that silence does not cut the utterance.
+TEST_F(RecognitionPass, AnUntrustedResultWaitsForTheTrailingSilenceAndAPauseDoesNotCut) {
   seen.doubtful = true;
-  // "buenos días" could still become "buenos días amigo".
   ASSERT_EQ(session.activate({"maria-u2", "maria-u3"}), LHS_OK);
   const struct {
     const char* name;
     std::vector<int16_t> signal;
     int spokenMs;  // from the start of the speech to its end
-    int decodes;   // an early decode at each pause longer than the early end, and the whole
   } cases[] = {
-      {"one sound", answer(), 700, 2},
-      {"a pause longer than the early end",
+      {"one sound", answer(), 700},
+      {"a pause longer than both looks",
        SignalBuilder().silence(600).tone(400, -20.0).silence(220).tone(400, -20.0).silence(1500).samples(),
-       1020, 3},
+       1020},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    {
-      std::lock_guard<std::mutex> guard(seen.lock);
-      seen.decodes = 0;
-    }
     ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
     // Up to 50 ms before the end of the trailing silence: nothing is reported yet.
     const auto before = static_cast<std::ptrdiff_t>(16) * (600 + c.spokenMs + 250);
@@ -208,10 +215,52 @@ TEST_F(RecognitionPass, AnUntrustedEarlyDecodeWaitsForTheTrailingSilenceAndAPaus
               (std::vector<uint32_t>{LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
     EXPECT_TRUE(stopped);
     EXPECT_EQ(readResult(session.recognizer).type, LHS_RESULT_DOUBTFUL);
-    // Lead-in, the whole speech and the full 300 ms of trailing silence.
-    std::lock_guard<std::mutex> guard(seen.lock);
-    EXPECT_EQ(seen.samples, static_cast<std::size_t>(16) * (300 + c.spokenMs + 300));
-    EXPECT_EQ(seen.decodes, c.decodes);
+    // The second look: lead-in, the whole speech and 200 ms of its trailing silence.
+    EXPECT_TRUE(decodedOfSize(static_cast<std::size_t>(16) * (300 + c.spokenMs + engine::kSecondLookMs)));
+  }
+}
+
+// A trusted result still waits for the full silence when the learner may be saying more: the
+// words heard begin a longer active answer ("buenos días" of "buenos días amigo"), or the
+// search stopped inside an answer (a comma). Without either it ends at the first look.
+TEST_F(RecognitionPass, ATrustedResultThatMayGoOnWaitsForTheTrailingSilence) {
+  const struct {
+    const char* name;
+    std::vector<std::string> labels;
+    bool unfinished;
+    bool waits;
+  } cases[] = {
+      {"the start of a longer answer", {"maria-u2", "maria-u3"}, false, true},
+      {"the search stopped inside an answer", {"maria-u2"}, true, true},
+      {"a finished answer", {"maria-u2"}, false, false},
+  };
+  const std::vector<int16_t> signal = answer();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard<std::mutex> guard(seen.lock);
+      seen.unfinished = c.unfinished;
+    }
+    ASSERT_EQ(session.activate(c.labels), LHS_OK);
+    ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+    // 50 ms before the end of the trailing silence.
+    const auto before = static_cast<std::ptrdiff_t>(16) * (600 + 700 + 250);
+    const auto early = feed(std::vector<int16_t>(signal.begin(), signal.begin() + before));
+    if (c.waits) {
+      EXPECT_EQ(early, (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED}));
+      bool stopped = false;
+      EXPECT_EQ(feed(std::vector<int16_t>(signal.begin() + before, signal.end()), &stopped),
+                (std::vector<uint32_t>{LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
+      EXPECT_TRUE(stopped);
+    } else {
+      EXPECT_EQ(early, (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED, LHS_EVENT_TS_FX_DETECTED,
+                                              LHS_EVENT_RESULT}));
+    }
+    const ReadResult read = readResult(session.recognizer);
+    EXPECT_EQ(read.type, LHS_RESULT_RECOGNISED);
+    EXPECT_EQ(read.texts.front(),
+              "buenos d\xED"
+              "as");
   }
 }
 
@@ -226,7 +275,8 @@ TEST_F(RecognitionPass, ADoubtfulEntryAmongWordsOfOneWordEndsEarly) {
             (std::vector<uint32_t>{LHS_EVENT_SPEECH_DETECTED, LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
   EXPECT_TRUE(stopped);
   EXPECT_EQ(readResult(session.recognizer).type, LHS_RESULT_DOUBTFUL);
-  EXPECT_EQ(decodedSize(0), static_cast<std::size_t>(16 * (1000 + engine::kEarlyEndMs)));
+  EXPECT_EQ(decodedSize(0),
+            static_cast<std::size_t>(16 * (1000 + engine::kEarlyEndMs + engine::kFirstLookPadMs)));
 }
 
 // Speech that goes on while the early decode runs is never cut by it, whatever it finds.
@@ -253,8 +303,43 @@ TEST_F(RecognitionPass, SpeechThatResumesDuringTheEarlyDecodeIsDecodedWhole) {
       feed(std::vector<int16_t>(signal.begin() + static_cast<std::ptrdiff_t>(split), signal.end()), &stopped);
   EXPECT_TRUE(stopped);
   EXPECT_EQ(events, (std::vector<uint32_t>{LHS_EVENT_TS_FX_DETECTED, LHS_EVENT_RESULT}));
-  // After the held decode of the first sound, the early decode of both.
-  EXPECT_EQ(decodedSize(1), static_cast<std::size_t>(16 * (300 + 1050 + engine::kEarlyEndMs)));
+  // The first look of both sounds, whose trusted result ended the utterance.
+  EXPECT_TRUE(decodedOfSize(
+      static_cast<std::size_t>(16 * (300 + 1050 + engine::kEarlyEndMs + engine::kFirstLookPadMs))));
+}
+
+// A first look still running when the full trailing silence comes has its say, as it would on
+// a quicker machine: the verdict does not depend on how fast the decoders are.
+TEST_F(RecognitionPass, AFirstLookStillRunningAtTheFullSilenceDecidesAsAQuickOneWould) {
+  seen.confidenceFromLength = true;
+  ASSERT_EQ(session.activate({"maria-u2"}), LHS_OK);
+  std::vector<uint32_t> confidences;
+  for (const bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "slow" : "quick");
+    {
+      std::lock_guard<std::mutex> guard(seen.lock);
+      seen.hold = slow;
+    }
+    ASSERT_EQ(lhs_asrAudioSourceStart(session.audioSource), LHS_OK);
+    bool stopped = false;
+    feed(answer(), &stopped);
+    EXPECT_EQ(stopped, !slow);
+    release();
+    uint32_t e = 0;
+    int32_t stop = stopped ? 1 : 0;
+    int32_t need = 0;
+    const std::vector<int16_t> quiet(320, 0);
+    for (int i = 0; i < 1000 && stop == 0; ++i) {
+      ASSERT_EQ(lhs_asrAudioSourceSupplyData(session.audioSource, quiet.data(), 640), LHS_OK);
+      ASSERT_EQ(lhs_asrAudioSourceAdvance(session.audioSource, &e, &stop, &need), LHS_OK);
+    }
+    const ReadResult read = readResult(session.recognizer);
+    ASSERT_EQ(read.confidences.size(), 1U);
+    confidences.push_back(read.confidences.front());
+  }
+  // Both from the first look: lead-in and tone, its quiet and that quiet heard once more.
+  const auto firstLook = static_cast<uint32_t>(4000 + 1000 + engine::kEarlyEndMs + engine::kFirstLookPadMs);
+  EXPECT_EQ(confidences, (std::vector<uint32_t>{firstLook, firstLook}));
 }
 
 TEST_F(RecognitionPass, AnActivationTakesEffectFromTheNextPass) {

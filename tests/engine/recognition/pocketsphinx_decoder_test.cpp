@@ -62,8 +62,27 @@ TEST_F(PocketSphinxDecoderTest, RecognisesEveryAnswerInTwoAccentsAndTrustsIt) {
       EXPECT_EQ(entries[0].rule, static_cast<int>(r)) << kAnswers[r] << " / " << voice;
       EXPECT_GE(entries[0].confidence, kTrustedConfidence) << kAnswers[r] << " / " << voice;
       EXPECT_FALSE(entries[0].doubtful);
+      EXPECT_FALSE(entries[0].unfinished) << kAnswers[r] << " / " << voice;
     }
   }
+}
+
+// The first words of an answer said alone (the learner paused at a comma): the search's best
+// path through the end of the audio stops inside that answer, so whatever whole answer it
+// ends on is unfinished.
+TEST_F(PocketSphinxDecoderTest, TheFirstWordsOfAnAnswerLeaveTheSearchUnfinished) {
+  int matched = 0;  // starts that the search ended on some whole answer
+  for (const char* voice : {"es", "es-419"}) {
+    for (const char* start :
+         {"muy bien", "quiero un caf\xe9", "hola buenos", "un vaso", "d\xf3nde est\xe1"}) {
+      const std::vector<Hypothesis> entries = say(start, voice);
+      if (!entries.empty()) {
+        ++matched;
+        EXPECT_TRUE(entries[0].unfinished) << start << " / " << voice;
+      }
+    }
+  }
+  EXPECT_GE(matched, 2);
 }
 
 TEST_F(PocketSphinxDecoderTest, ATrustedAnswerStandsAlone) {

@@ -26,6 +26,23 @@ TEST(RuleGraphPaths, AcceptsExactlyTheWordSequencesOfSomePath) {
   EXPECT_FALSE(ruleAcceptsWords(rule, {}));
 }
 
+// What was heard so far may be the start of the rule when some path spells it and has a word
+// after it; the optional middle word counts, the end of the rule does not.
+TEST(RuleGraphPaths, ContinuesTheWordsThatSomePathSpellsWithAWordAfterThem) {
+  const RuleGraph rule = optionalMiddle();
+  const struct {
+    std::vector<int> words;
+    bool continues;
+  } cases[] = {
+      {{}, true},      {{0}, true},        {{0, 1}, true},
+      {{0, 3}, true},  {{0, 1, 2}, false},  // the whole rule
+      {{0, 2}, false}, {{1}, false},       {{0, 1, 3}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ruleContinuesWords(rule, c.words), c.continues) << ::testing::PrintToString(c.words);
+  }
+}
+
 TEST(RuleGraphPaths, ARuleWithoutAWordOnAnyPathCannotBeSpoken) {
   EXPECT_TRUE(ruleCanBeSpoken(optionalMiddle()));
 
