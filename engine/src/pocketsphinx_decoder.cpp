@@ -276,7 +276,7 @@ struct PocketSphinxDecoder::State {
   int generation = 0;
   std::string prefix;  // "g<generation>w"
   ContextGraph context;
-  std::vector<std::vector<int>> phoneCounts;   // per word, per pronunciation
+  std::vector<std::vector<int>> phoneCounts;  // per word, per pronunciation
   std::vector<bool> active;
 
   struct Search {
