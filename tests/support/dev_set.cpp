@@ -6,33 +6,17 @@
 #include <sstream>
 
 #include "audio_file_reader.h"
+#include "support/speech.h"
 
 namespace kiv::test {
 namespace {
-
-// UTF-8 to ISO 8859-1; a character beyond U+00FF becomes a space.
-std::string latin1(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-      out.push_back(static_cast<char>(((c & 0x03U) << 6U) | (static_cast<unsigned char>(utf8[++i]) & 0x3FU)));
-    } else {
-      while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0U) == 0x80U) ++i;
-      out.push_back(' ');
-    }
-  }
-  return out;
-}
 
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
 
 // Lower case, letters and single spaces only; empty when a token is left without a letter.
 std::string grammarWords(const std::string& utf8) {
   std::string folded;
-  for (const char ch : latin1(utf8)) {
+  for (const char ch : utf8ToLatin1(utf8)) {
     auto c = static_cast<unsigned char>(ch);
     if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
       c = static_cast<unsigned char>(c + 0x20);

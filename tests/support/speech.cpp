@@ -55,6 +55,22 @@ std::string latin1ToUtf8(const std::string& latin1) {
   return out;
 }
 
+std::string utf8ToLatin1(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+      out.push_back(static_cast<char>(((c & 0x03U) << 6U) | (static_cast<unsigned char>(utf8[++i]) & 0x3FU)));
+    } else {
+      while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0U) == 0x80U) ++i;
+      out.push_back(' ');
+    }
+  }
+  return out;
+}
+
 bool synthesizeSpanish(const std::string& latin1Text, const std::string& path, const std::string& voice,
                        int wordsPerMinute) {
   const char* tmp = std::getenv("TMPDIR");

@@ -19,6 +19,10 @@ bool speakInto(const std::string& spoolDir, const std::string& latin1Text, const
 // ISO 8859-1 to UTF-8.
 std::string latin1ToUtf8(const std::string& latin1);
 
+// UTF-8 to ISO 8859-1, as the grammars and dialogs hold their texts; a character beyond
+// U+00FF becomes a space.
+std::string utf8ToLatin1(const std::string& utf8);
+
 }  // namespace kiv::test
 
 #endif

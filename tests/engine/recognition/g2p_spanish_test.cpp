@@ -6,31 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "support/speech.h"
+
 namespace kiv::engine {
 namespace {
 
-// The tests are written in UTF-8; the converter reads ISO 8859-1, as the grammars hold it.
-std::string latin1(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      const auto next = static_cast<unsigned char>(utf8[++i]);
-      out += static_cast<char>(((c & 0x1F) << 6) | (next & 0x3F));
-    }
-  }
-  return out;
-}
-
 std::string first(const std::string& utf8Word) {
-  const std::vector<std::string> prons = spanishPronunciations(latin1(utf8Word), 4);
+  const std::vector<std::string> prons = spanishPronunciations(test::utf8ToLatin1(utf8Word), 4);
   return prons.empty() ? std::string() : prons.front();
 }
 
 bool offers(const std::string& utf8Word, const std::string& phones) {
-  const std::vector<std::string> prons = spanishPronunciations(latin1(utf8Word), 4);
+  const std::vector<std::string> prons = spanishPronunciations(test::utf8ToLatin1(utf8Word), 4);
   return std::find(prons.begin(), prons.end(), phones) != prons.end();
 }
 
@@ -86,15 +73,17 @@ TEST(SpanishG2p, OffersTheAccentDependentSpellingsAsVariants) {
 }
 
 TEST(SpanishG2p, CapitalsAndAccentedCapitalsReadLikeSmallLetters) {
-  EXPECT_EQ(spanishPronunciations(latin1("ÑANDÚ"), 4), spanishPronunciations(latin1("ñandú"), 4));
-  EXPECT_EQ(spanishPronunciations(latin1("ÁRBOL"), 4), spanishPronunciations(latin1("árbol"), 4));
+  EXPECT_EQ(spanishPronunciations(test::utf8ToLatin1("ÑANDÚ"), 4),
+            spanishPronunciations(test::utf8ToLatin1("ñandú"), 4));
+  EXPECT_EQ(spanishPronunciations(test::utf8ToLatin1("ÁRBOL"), 4),
+            spanishPronunciations(test::utf8ToLatin1("árbol"), 4));
   EXPECT_EQ(spanishPronunciations("Buenos", 4), spanishPronunciations("buenos", 4));
 }
 
 TEST(SpanishG2p, GivesAtMostTheRequestedNumberOfDistinctVariants) {
   for (const char* word : {"vergüenza", "cerveza", "derecha", "hola", "muy"}) {
     for (std::size_t limit : {1U, 2U, 4U, 16U}) {
-      const std::vector<std::string> prons = spanishPronunciations(latin1(word), limit);
+      const std::vector<std::string> prons = spanishPronunciations(test::utf8ToLatin1(word), limit);
       ASSERT_FALSE(prons.empty()) << word;
       EXPECT_LE(prons.size(), limit) << word;
       std::vector<std::string> sorted = prons;
