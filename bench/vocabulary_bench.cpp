@@ -5,7 +5,7 @@
 // characters' phrases walked as the build walks them. The build does more per part (normalisation, trimming,
 // the table's order) and, per new word, fills a record with its phonetic spelling, clip, help
 // entry and goal data; at its end it checks that each clip file opens for reading (one
-// system call a distinct file) and writes badData.log.
+// system call a distinct file) and writes badData.log. Those checks are also timed alone.
 //
 // Each build is timed in turn with a baseline (bench/paired.h): "ratio" is the build's time
 // over the baseline's, "subject_ns" and "baseline_ns" the time of one build and of one
@@ -31,6 +31,7 @@
 #include "kivApi/records.h"
 #include "kivApi/vocabulary.h"
 #include "paired.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -244,9 +245,30 @@ void BM_CreateWordListAgainstWalk(benchmark::State& state) { createWordList(stat
 void BM_CreateWordListWithoutClipsAgainstWalk(benchmark::State& state) {
   createWordList(state, false, &walkLowerInsert);
 }
+void BM_CreateWordListWithoutClipsAgainstSplit(benchmark::State& state) {
+  createWordList(state, false, &splitLowerInsert);
+}
+
+// The clip-file checks alone, as the build makes them at its end: every distinct clip file
+// of the scene, once, against the same baseline. What the checks cost is the kernel's path
+// lookups, which no build can spare while it reports files that do not open.
+void BM_ClipFileChecksAgainstSplit(benchmark::State& state) {
+  Scene& s = scene(true);
+  std::set<std::string> distinct;
+  for (const auto& audio : s.audios) distinct.insert(audio->get());
+  std::vector<const char*> paths;
+  for (const std::string& path : distinct) paths.push_back(path.c_str());
+  const std::unique_ptr<bool[]> answers = std::make_unique<bool[]>(paths.size());
+  kiv::bench::runPaired(
+      state, 1.0, [&] { kiv::platform::opensForReading(paths.data(), paths.size(), answers.get()); },
+      [&] { benchmark::DoNotOptimize(splitLowerInsert(s)); });
+  state.counters["files"] = static_cast<double>(paths.size());
+}
 
 BENCHMARK(BM_CreateWordListAgainstSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipFileChecksAgainstSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateWordListAgainstWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateWordListWithoutClipsAgainstWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateWordListWithoutClipsAgainstSplit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
