@@ -11,7 +11,7 @@ namespace kiv::engine {
 std::shared_ptr<ContextData> buildContext(const std::vector<const CompiledGrammar*>& grammars) {
   auto data = std::make_shared<ContextData>();
   std::map<std::string, int> wordIndex;
-  std::set<std::string> labelsSeen;
+  std::map<std::string, int> labelIndex;  // a context holds a label for each answer: tens of thousands
   for (const CompiledGrammar* grammar : grammars) {
     std::vector<int> remap(grammar->words.size(), -1);
     for (std::size_t i = 0; i < grammar->words.size(); ++i) {
@@ -42,9 +42,9 @@ std::shared_ptr<ContextData> buildContext(const std::vector<const CompiledGramma
       data->ruleTexts.push_back(rule.writtenText);
       data->rulePlain.push_back(rule.plainWords);
 
-      if (labelsSeen.insert(rule.label).second) data->labels.push_back(rule.label);
-      data->graph.rules.back().label = static_cast<int>(
-          std::find(data->labels.begin(), data->labels.end(), rule.label) - data->labels.begin());
+      const auto [label, added] = labelIndex.emplace(rule.label, static_cast<int>(data->labels.size()));
+      if (added) data->labels.push_back(rule.label);
+      data->graph.rules.back().label = label->second;
     }
   }
   return data;
