@@ -1,6 +1,7 @@
 #include "grammar_compiler.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace kiv::engine {
 namespace {
@@ -97,7 +98,7 @@ class GraphBuilder {
   CompiledGrammar* out_;
   std::string* error_;
   std::map<std::string, const BnfRule*> rules_;
-  std::map<std::string, int> wordIndex_;
+  std::unordered_map<std::string, int> wordIndex_;
   std::vector<std::string> active_;
   RuleGraph* graph_ = nullptr;
   std::size_t arcTotal_ = 0;
