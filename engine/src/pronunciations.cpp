@@ -31,7 +31,7 @@ class SpellingMemory {
  private:
   // Up to four spellings a word: more gave no better recognition in our measurements.
   static constexpr std::size_t kVariants = 4;
-  static constexpr std::size_t kMostWords = 200000;
+  static constexpr std::size_t kMostWords = 50000;  // under 20 MB
 
   std::mutex mutex_;
   std::unordered_map<std::string, std::vector<std::string>> spellings_;
