@@ -12,7 +12,7 @@ namespace {
 // The spellings of the words met so far in this process. Every grammar has a lexicon of its
 // own, yet the characters of a game share most of their words: at 25 characters of 2,000
 // phrases the rules ran about 35,000 times for some 4,000 words, a sixth of the first start.
-// Bounded: a process that meets more words than this starts the memory afresh.
+// A process that meets more than kMostWords words starts the memory afresh.
 class SpellingMemory {
  public:
   std::vector<std::string> spellings(const std::string& word) {
